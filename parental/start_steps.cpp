@@ -1,0 +1,10 @@
+#include "parental/start_steps.h"
+
+namespace velnor {
+
+// FIXME: the parental controls are not built yet; until then the minutes box starts empty
+// (no study-time limit) and the usage clock does not run.
+void loadStudyTimeLimit(Program&) {}
+void startUsageClock(Program&) {}
+
+}  // namespace velnor
