@@ -1,0 +1,42 @@
+#pragma once
+// Listing the files of a folder that match a wildcard name.
+#include <memory>
+
+#include "platform/runtime/types.h"
+
+namespace velnor {
+
+// One search at a time: first() starts it (ending any earlier one), next() continues it,
+// end() or the destructor releases the folder.
+//
+//   FileSearch search;
+//   for (Text name = search.first(folder + "\\*.swf"); !name.empty(); name = search.next()) ...
+//
+// Names come without folder, as GBK texts, in the order the folder yields them. Only
+// plain files are listed (symbolic links to plain files included); a name without a GBK
+// form is skipped. A missing or unreadable folder, or one that is a file, ends at once.
+class FileSearch {
+public:
+    FileSearch();
+    ~FileSearch();
+    FileSearch(FileSearch&&) noexcept;
+    FileSearch& operator=(FileSearch&&) noexcept;
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    // `pattern` is a GBK path whose last part is a wildcard name ("*.swf", see
+    // wildcardMatches); a pattern without separator searches the current folder.
+    // Returns the first matching name, or "" when there is none.
+    Text first(const Text& pattern);
+
+    // The next matching name, or "" at the end (and after end() or without first()).
+    Text next();
+
+    void end();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace velnor

@@ -1,0 +1,120 @@
+#include "platform/files/file_search.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/text/code_pages.h"
+#include "tests/platform/files/temp_folder.h"
+
+namespace velnor {
+namespace {
+
+using testing::TempFolder;
+using testing::utf8;
+using testing::writeBytes;
+
+std::vector<Text> listAll(FileSearch& search, const Text& pattern) {
+    std::vector<Text> names;
+    for (Text name = search.first(pattern); !name.empty(); name = search.next()) names.push_back(name);
+    return names;
+}
+
+std::vector<Text> sorted(std::vector<Text> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string name : {"a.swf", "B.SWF", "a.swf.swf", ".swf", "c.txt", "d.swfx", "swf"}) {
+            writeBytes(folder.native(name), "x");
+        }
+        writeBytes(folder.native(utf8(u8"宝贝.swf")), "x");
+        writeBytes(folder.native(utf8(u8"\U0001F600.swf")), "x");  // valid UTF-8, no GBK form
+        writeBytes(folder.native("\xff\xfe.swf"), "x");               // not even UTF-8
+        std::filesystem::create_directory(folder.native("lessons.swf"));
+        std::filesystem::create_symlink(folder.native("a.swf"), folder.native("link-to-file.swf"));
+        std::filesystem::create_symlink(folder.native("lessons.swf"), folder.native("link-to-folder.swf"));
+        std::filesystem::create_symlink(folder.native("gone"), folder.native("dangling.swf"));
+    }
+
+    TempFolder folder;
+    FileSearch search;
+};
+
+TEST_F(FileSearchTest, ListsMatchingPlainFilesWithoutFolder) {
+    const std::vector<Text> expected = {"a.swf", "B.SWF", "a.swf.swf", ".swf", "link-to-file.swf", "宝贝.swf"};
+    EXPECT_EQ(sorted(listAll(search, folder.gbk() + "\\*.swf")), sorted(expected));
+}
+
+TEST_F(FileSearchTest, KeepsTheFoldersOrder) {
+    for (const std::string name : {"x.txt", "y.txt", "z.txt", "w.txt"}) writeBytes(folder.native(name), "x");
+    std::vector<Text> folderOrder;
+    DIR* dir = opendir(folder.native().c_str());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") folderOrder.push_back(name);
+    }
+    closedir(dir);
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\*.txt"), folderOrder);
+}
+
+TEST_F(FileSearchTest, WildcardsAndExactNames) {
+    EXPECT_EQ(sorted(listAll(search, folder.gbk() + "\\?.swf")), sorted({"a.swf", "B.SWF"}));
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\C.TXT"), std::vector<Text>{"c.txt"});
+    EXPECT_EQ(sorted(listAll(search, folder.gbk() + "\\宝*")), std::vector<Text>{"宝贝.swf"});
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\*.mp4"), std::vector<Text>{});
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\"), std::vector<Text>{});  // no name pattern
+}
+
+TEST_F(FileSearchTest, EndsAtOnceWithoutAFolderToRead) {
+    EXPECT_EQ(search.first(folder.gbk() + "\\missing\\*.swf"), "");
+    EXPECT_EQ(search.first(folder.gbk() + "\\c.txt\\*.swf"), "");  // a file, not a folder
+    EXPECT_EQ(search.next(), "");
+}
+
+TEST_F(FileSearchTest, UnreadableFolderEndsAtOnce) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
+    std::filesystem::create_directory(folder.native("locked"));
+    writeBytes(folder.native("locked/a.swf"), "x");
+    std::filesystem::permissions(folder.native("locked"), std::filesystem::perms::none);
+    EXPECT_EQ(search.first(folder.gbk() + "\\locked\\*.swf"), "");
+}
+
+TEST_F(FileSearchTest, NextAfterTheEndOrWithoutFirstGivesNothing) {
+    FileSearch fresh;
+    EXPECT_EQ(fresh.next(), "");
+    ASSERT_EQ(listAll(search, folder.gbk() + "\\c.txt").size(), 1u);
+    EXPECT_EQ(search.next(), "");
+    EXPECT_EQ(search.first(folder.gbk() + "\\c.txt"), "c.txt");
+    search.end();
+    EXPECT_EQ(search.next(), "");
+}
+
+TEST_F(FileSearchTest, FirstRestartsASearch) {
+    const Text pattern = folder.gbk() + "\\*.swf";
+    const Text firstName = search.first(pattern);
+    search.next();
+    EXPECT_EQ(search.first(pattern), firstName);
+    EXPECT_EQ(search.first(folder.gbk() + "\\*.txt"), "c.txt");
+    EXPECT_EQ(search.next(), "");
+}
+
+TEST(FileSearch, FolderWithABackslashTrailByte) {
+    TempFolder folder;
+    const std::string chinese = utf8(u8"乗");  // GBK 0x81 0x5C
+    std::filesystem::create_directory(folder.native(chinese));
+    writeBytes(folder.native(chinese + "/lesson.swf"), "x");
+    FileSearch search;
+    EXPECT_EQ(search.first(folder.gbk() + "\\\x81\x5C\\*.swf"), "lesson.swf");
+}
+
+}  // namespace
+}  // namespace velnor
