@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "app/subject_navigation.h"
 #include "forms/window_descriptions.h"
+#include "online/no_lessons.h"
+#include "player/register_player_handlers.h"
 #include "platform/runtime/process_exit.h"
 
 namespace velnor {
@@ -11,6 +13,8 @@ void assembleProgram(HandlerRegistry& handlers, Program& program) {
     for (const WindowDesc* desc : forms::allWindows()) program.rt.addDescription(*desc);
     registerMainWindowHandlers(handlers, program);
     registerSubjectNavigation(handlers, program);
+    player::registerPlayerHandlers(handlers, program);
+    registerNoLessonsHandlers(handlers, program);
 }
 
 void startProgram(Program& program) {

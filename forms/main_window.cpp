@@ -185,6 +185,8 @@ const WindowDesc& mainWindow() {
     return desc;
 }
 
-std::vector<const WindowDesc*> allWindows() { return {&mainWindow()}; }
+std::vector<const WindowDesc*> allWindows() {
+    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &noLessonsWindow()};
+}
 
 }  // namespace velnor::forms

@@ -16,6 +16,9 @@ inline constexpr const char* kUpdateWindow = "UpdateWindow";
 inline constexpr const char* kHelpWindow = "HelpWindow";
 
 const WindowDesc& mainWindow();
+const WindowDesc& playerWindow();
+const WindowDesc& sampleCourseWindow();
+const WindowDesc& noLessonsWindow();
 
 // Every description built so far; the runtime is given all of them at start.
 std::vector<const WindowDesc*> allWindows();

@@ -7,4 +7,8 @@ namespace velnor {
 void loadStudyTimeLimit(Program&) {}
 void startUsageClock(Program&) {}
 
+// FIXME: the study-time limit is not built yet; until then PlayerWindow's study-time timer
+// stays stopped, as it does when no limit is set.
+void armStudyTime(Program&) {}
+
 }  // namespace velnor

@@ -8,4 +8,7 @@ namespace velnor {
 void loadStudyTimeLimit(Program& program);
 void startUsageClock(Program& program);
 
+// PlayerWindow's creation step that arms its study-time timer from MainWindow's minutes box.
+void armStudyTime(Program& program);
+
 }  // namespace velnor

@@ -12,7 +12,7 @@ namespace {
 // Handlers of subsystems that are not built yet; each entry goes when its handler lands.
 const std::set<std::string> kNotYetBuilt = {
     "tickUsageClock", "toggleHelpWindow", "toggleParentalPanel", "changeParentalPassword",
-    "cancelParentalPanel", "saveStudyTimeSetting", "initPlayerWindow", "initSampleCourseWindow",
+    "cancelParentalPanel", "saveStudyTimeSetting", "onStudyTimeUp",
 };
 
 TEST(WindowDescriptions, EveryBoundHandlerIsRegistered) {

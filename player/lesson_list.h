@@ -1,0 +1,13 @@
+#pragma once
+// PlayerWindow's lesson list: the display names of the lesson files in a folder.
+#include "platform/runtime/runtime.h"
+
+namespace velnor::player {
+
+// Appends to `list` the display name (file name without its last 4 bytes, the ".swf") of
+// every file directly in `folder` whose name matches "*.swf", in the order the folder
+// yields them. `folder` ends with a backslash. A missing folder, or one that is a file,
+// adds nothing.
+void scanLessonFolder(Runtime& rt, const UnitRef& list, const Text& folder);
+
+}  // namespace velnor::player

@@ -1,0 +1,47 @@
+#include "player/player_layout.h"
+
+#include "forms/player_unit_names.h"
+
+namespace velnor::player {
+
+using namespace forms::player_units;
+
+void applyCreationLayout(Program& p, const PlayerTwin& twin) {
+    Runtime& rt = p.rt;
+    const int w = rt.screenWidth();
+    const int h = rt.screenHeight();
+    const int c = twin.columnWidth;
+
+    const UnitRef window = windowOf(twin);
+    // Centring places the window at once; moving it to the corner then keeps it there.
+    rt.writeProperty(window, Role::StartPosition, 1);
+    rt.writeProperty(window, Role::Top, 0);
+    rt.writeProperty(window, Role::Left, 0);
+    rt.writeProperty(window, Role::Height, h - 40);
+    rt.writeProperty(window, Role::Width, w);
+
+    const UnitRef movie = unitOf(twin, kMovie);
+    rt.writeProperty(movie, Role::Left, 0);
+    rt.writeProperty(movie, Role::Top, 0);
+    rt.writeProperty(movie, Role::Height, h - 113);
+    rt.writeProperty(movie, Role::Width, w - c);
+
+    const UnitRef bar = unitOf(twin, kControlBar);
+    rt.writeProperty(bar, Role::Left, 0);
+    rt.writeProperty(bar, Role::Top, h - 112);
+    rt.writeProperty(bar, Role::Width, w - c);
+
+    const UnitRef list = unitOf(twin, kLessonList);
+    rt.writeProperty(list, Role::Top, 0);
+    rt.writeProperty(list, Role::Left, w - c);
+    rt.writeProperty(list, Role::Height, h - 60);
+    if (twin.listWidthIsColumn) rt.writeProperty(list, Role::Width, c);
+
+    // One pixel above the control bar, overlapping its top rows.
+    const UnitRef progress = unitOf(twin, kProgressBar);
+    rt.writeProperty(progress, Role::Left, 0);
+    rt.writeProperty(progress, Role::Top, h - 113);
+    rt.writeProperty(progress, Role::Width, w - c);
+}
+
+}  // namespace velnor::player
