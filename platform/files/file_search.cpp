@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files/native_path.h"
 #include "platform/files/wildcard.h"
@@ -16,6 +18,8 @@ namespace velnor {
 struct FileSearch::State {
     DIR* folder = nullptr;
     std::u32string namePattern;
+    // "*" followed by plain ASCII ("*.swf"): matched on the raw name bytes.
+    std::optional<std::string> asciiSuffix;
 
     ~State() {
         if (folder != nullptr) closedir(folder);
@@ -23,6 +27,23 @@ struct FileSearch::State {
 };
 
 namespace {
+
+std::optional<std::string> plainAsciiSuffix(std::string_view pattern) {
+    if (pattern.empty() || pattern[0] != '*') return std::nullopt;
+    for (unsigned char c : pattern.substr(1))
+        if (c >= 0x80 || c == '*' || c == '?') return std::nullopt;
+    return std::string(pattern.substr(1));
+}
+
+bool endsWithIgnoringAsciiCase(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    const std::string_view tail = name.substr(name.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        auto fold = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
+        if (fold(static_cast<unsigned char>(tail[i])) != fold(static_cast<unsigned char>(suffix[i]))) return false;
+    }
+    return true;
+}
 
 bool isPlainFile(DIR* folder, const dirent& entry) {
     if (entry.d_type == DT_REG) return true;
@@ -59,6 +80,7 @@ Text FileSearch::first(const Text& pattern) {
     state_ = std::make_unique<State>();
     state_->folder = folder;
     state_->namePattern = decodeUtf8(namePart);
+    state_->asciiSuffix = plainAsciiSuffix(namePart);
     return next();
 }
 
@@ -67,11 +89,13 @@ Text FileSearch::next() {
     while (const dirent* entry = readdir(state_->folder)) {
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..") continue;
+        const bool matches = state_->asciiSuffix ? endsWithIgnoringAsciiCase(name, *state_->asciiSuffix)
+                                                 : wildcardMatches(state_->namePattern, decodeUtf8(name));
+        if (!matches) continue;
         // A name that is not valid UTF-8 or has no GBK form cannot be told to the logic
         // without changing it, and a changed name would open a different file.
         std::optional<Text> gbkName = utf8ToGbk(name);
         if (!gbkName) continue;
-        if (!wildcardMatches(state_->namePattern, decodeUtf8(name))) continue;
         if (!isPlainFile(state_->folder, *entry)) continue;
         return *gbkName;
     }

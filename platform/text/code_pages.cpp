@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/text/utf8_decode.h"
 
@@ -30,6 +32,7 @@ public:
 
     // Converts as much of [in, in+inLeft) as it can, appending to `out`; advances `in`.
     Stop convert(const char*& in, std::size_t& inLeft, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state for each text
         while (inLeft > 0) {
             char buffer[4096];
             char* outPtr = buffer;
@@ -50,10 +53,92 @@ private:
     iconv_t cd_;
 };
 
+// Opening a descriptor costs far more than converting a file name, and names are converted
+// by the thousand when a folder is listed: each thread keeps one per direction.
+Converter& toUtf8() {
+    thread_local Converter converter("UTF-8", gbkName);
+    return converter;
+}
+
+// ASCII reads the same in GBK and in UTF-8.
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// Code point (U+0000..U+FFFF) -> GBK bytes: 0 when the character has no GBK form, a value
+// below 0x100 for a one-byte form, else lead byte * 256 + trail byte. Made once from iconv's
+// own tables, so that converting the thousands of names of a large lesson folder costs a
+// lookup per character instead of a trip through iconv.
+const std::vector<std::uint16_t>& gbkForms() {
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> forms(0x10000, 0);
+        Converter& converter = toUtf8();
+        auto learn = [&](const std::string& gbk, std::uint16_t form) {
+            std::string utf8;
+            const char* in = gbk.data();
+            std::size_t left = gbk.size();
+            if (converter.convert(in, left, utf8) != Converter::Stop::done) return;
+            const std::u32string cps = decodeUtf8(utf8);
+            if (cps.size() == 1 && cps[0] < 0x10000 && forms[cps[0]] == 0) forms[cps[0]] = form;
+        };
+        for (int single = 0x80; single <= 0xFF; ++single) learn(std::string(1, static_cast<char>(single)), single);
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                learn(std::string{static_cast<char>(lead), static_cast<char>(trail)},
+                      static_cast<std::uint16_t>(lead << 8 | trail));
+            }
+        }
+        return forms;
+    }();
+    return table;
+}
+
+// Decodes the code point at `i` and moves `i` past it; a malformed sequence (stray or missing
+// continuation bytes, overlong forms, surrogates, values past U+10FFFF) gives U+FFFD.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07, minimum = 0x10000;
+    } else {
+        ++i;
+        return replacementCharacter;
+    }
+    if (i + static_cast<std::size_t>(length) > text.size()) {
+        ++i;
+        return replacementCharacter;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = byte(i + static_cast<std::size_t>(k));
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return replacementCharacter;
+        }
+        cp = cp << 6 | (next & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return replacementCharacter;
+    return cp;
+}
+
 }  // namespace
 
 std::string gbkToUtf8(const Text& gbk) {
-    Converter converter("UTF-8", gbkName);
+    if (isAscii(gbk)) return gbk;
+    Converter& converter = toUtf8();
     std::string out;
     out.reserve(gbk.size() * 3 / 2);
     const char* in = gbk.data();
@@ -69,12 +154,22 @@ std::string gbkToUtf8(const Text& gbk) {
 }
 
 std::optional<Text> utf8ToGbk(std::string_view utf8) {
-    Converter converter(gbkName, "UTF-8");
+    if (isAscii(utf8)) return Text(utf8);
+    const std::vector<std::uint16_t>& forms = gbkForms();
     Text out;
     out.reserve(utf8.size());
-    const char* in = utf8.data();
-    std::size_t left = utf8.size();
-    if (converter.convert(in, left, out) != Converter::Stop::done) return std::nullopt;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = nextCodePoint(utf8, i);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        // Invalid UTF-8 reads as U+FFFD, which has no GBK form either.
+        const std::uint16_t form = cp < 0x10000 ? forms[cp] : 0;
+        if (form == 0) return std::nullopt;
+        if (form >= 0x100) out += static_cast<char>(form >> 8);
+        out += static_cast<char>(form & 0xFF);
+    }
     return out;
 }
 

@@ -1,4 +1,7 @@
 #include "platform/text/code_pages.h"
+#include "platform/text/utf8_decode.h"
+
+#include <iconv.h>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,30 @@ TEST(CodePages, Utf8ToGbkRefusesWhatGbkCannotHold) {
     EXPECT_EQ(utf8ToGbk(hangul), std::nullopt);  // Hangul: not in GBK
     EXPECT_EQ(utf8ToGbk("\xff\xfe.swf"), std::nullopt);  // not UTF-8 at all
     EXPECT_EQ(utf8ToGbk("ab\xe5\xae"), std::nullopt);    // truncated sequence
+}
+
+// utf8ToGbk uses a table of its own; every character of the Basic Multilingual Plane must
+// convert exactly as the C library's converter does (or fail where it fails).
+TEST(CodePages, Utf8ToGbkAgreesWithIconvForEveryCharacter) {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int mismatches = 0;
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string utf8 = encodeUtf8(cp);
+        char out[8];
+        char* in = const_cast<char*>(utf8.data());
+        std::size_t inLeft = utf8.size();
+        char* outPtr = out;
+        std::size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool converted = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        const std::optional<Text> ours = utf8ToGbk(utf8);
+        const bool same = converted ? (ours && *ours == std::string(out, outPtr)) : !ours.has_value();
+        if (!same && ++mismatches <= 5) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp);
+    }
+    iconv_close(cd);
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(CodePages, Utf8ToUtf16leReplacesEachInvalidSequence) {
