@@ -1,0 +1,212 @@
+// Desktop start-up figures, as a plain program (it runs copies of itself):
+//   - time from process start to MainWindow's first paint, against a bare Qt window of the
+//     same size shown the same way in the same run (median of several starts each);
+//   - resident memory of the program once MainWindow has been painted;
+//   - CPU used by the idle MainWindow, its 10 ms clock running, over 10 seconds.
+// Run it under an X server (xvfb-run -a bench/velnor_desktop_startup <program folder>).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/program_entry.h"
+#include "platform/desktop/desktop_backend.h"
+#include "platform/files/program_folder.h"
+#include "platform/text/code_pages.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Reports on stdout once `window` has been painted for the first time.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* window, std::function<void()> then) : window_(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (target == window_ && event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [this] { then_(); });  // after the paint has finished
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> then_;
+    bool done_ = false;
+};
+
+int childBare(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.resize(1120, 700);
+    FirstPaint watch(&window, [] {
+        std::printf("painted %ld\n", residentKilobytes());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    window.show();
+    return app.exec();
+}
+
+int childProgram(int argc, char** argv, const std::string& folder, double idleSeconds) {
+    QApplication app(argc, argv);
+    velnor::overrideProgramFolder(folder);
+    velnor::DesktopBackend backend(folder + "/art");
+    velnor::HandlerRegistry handlers;
+    velnor::Runtime runtime(backend.platform(), handlers);
+    backend.attach(&runtime);
+    velnor::Program program{runtime, {}};
+    velnor::assembleProgram(handlers, program);
+    // Until the usage clock is built, a stand-in ticks as it will: it reads the tick count
+    // and writes the clock label when its text changes.
+    const velnor::Text clockLabel = velnor::utf8ToGbk("时间标签1").value();
+    const velnor::Text clockTimer = velnor::utf8ToGbk("时钟2").value();
+    if (!handlers.has("tickUsageClock")) {
+        std::uint32_t started = runtime.tickCount();
+        handlers.add("tickUsageClock", [&runtime, started, clockLabel](const velnor::EventArgs&) {
+            std::uint32_t s = (runtime.tickCount() - started) / 1000;
+            char text[16];
+            std::snprintf(text, sizeof text, "%02u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+            velnor::UnitRef label{"MainWindow", clockLabel};
+            if (runtime.readText(label, velnor::Role::Caption) != text)
+                runtime.writeProperty(label, velnor::Role::Caption, velnor::Text(text));
+        });
+    }
+    velnor::startProgram(program);
+    if (runtime.readInt({"MainWindow", clockTimer}, velnor::Role::Interval) == 0)
+        runtime.writeProperty({"MainWindow", clockTimer}, velnor::Role::Interval, 10);
+    FirstPaint watch(backend.windowWidget("MainWindow"), [idleSeconds] {
+        std::printf("painted %ld\n", residentKilobytes());
+        std::fflush(stdout);
+        if (idleSeconds <= 0) std::_Exit(0);
+        double before = cpuSeconds();
+        auto start = Clock::now();
+        QTimer::singleShot(static_cast<int>(idleSeconds * 1000), [before, start] {
+            double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            std::printf("idle %.4f %.3f\n", cpuSeconds() - before, wall);
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    });
+    return app.exec();
+}
+
+struct ChildResult {
+    double seconds = 0;
+    long rssKb = 0;
+    std::string rest;
+};
+
+// Starts this program as a child and times it until its first line.
+ChildResult runChild(const char* self, std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) std::exit(1);
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        std::vector<char*> argv{const_cast<char*>(self)};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    ChildResult result;
+    std::string text;
+    char c;
+    bool first = true;
+    while (read(out[0], &c, 1) == 1) {
+        if (c == '\n' && first) {
+            result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            std::sscanf(text.c_str(), "painted %ld", &result.rssKb);
+            first = false;
+            text.clear();
+            continue;
+        }
+        text += c;
+    }
+    result.rest = text;
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    return result;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--child-bare") == 0) return childBare(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], "--child-program") == 0)
+        return childProgram(argc, argv, argv[2], std::atof(argv[3]));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <program folder> [starts] [idle seconds]\n", argv[0]);
+        return 2;
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "no display: run it under xvfb-run -a\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const int starts = argc > 2 ? std::atoi(argv[2]) : 7;
+    const std::string idle = argc > 3 ? argv[3] : "10";
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 1;
+    self[n] = 0;
+
+    std::vector<double> bare, program;
+    long bareRss = 0, programRss = 0;
+    for (int i = 0; i < starts; ++i) {  // interleaved, so both see the same machine
+        ChildResult b = runChild(self, {"--child-bare", "x"});
+        ChildResult p = runChild(self, {"--child-program", folder, "0"});
+        bare.push_back(b.seconds);
+        program.push_back(p.seconds);
+        bareRss = b.rssKb;
+        programRss = p.rssKb;
+    }
+    double bareMedian = median(bare), programMedian = median(program);
+    std::printf("start to first paint: MainWindow %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.5; median of %d)\n",
+                programMedian * 1000, bareMedian * 1000, programMedian / bareMedian, starts);
+    std::printf("resident memory after start: MainWindow %ld KiB, bare window %ld KiB\n", programRss, bareRss);
+    ChildResult idleRun = runChild(self, {"--child-program", folder, idle});
+    double cpu = 0, wall = 1;
+    std::sscanf(idleRun.rest.c_str(), "idle %lf %lf", &cpu, &wall);
+    std::printf("idle CPU of MainWindow with its 10 ms clock: %.3f s over %.1f s = %.2f%% of one core (goal < 1%%)\n",
+                cpu, wall, 100.0 * cpu / wall);
+    return 0;
+}
