@@ -28,6 +28,14 @@ PointerArt pointerArt(Pointer p) {
     }
 }
 
+// The build draws each SVG once into a PNG beside it; decoding that is many times faster
+// than drawing the SVG again at every start.
+std::string builtPictureName(const std::string& name) {
+    const std::string svg = ".svg";
+    if (name.size() <= svg.size() || name.compare(name.size() - svg.size(), svg.size(), svg) != 0) return {};
+    return name.substr(0, name.size() - svg.size()) + ".png";
+}
+
 }  // namespace
 
 struct ArtCache::Source {
@@ -43,6 +51,13 @@ ArtCache::Source& ArtCache::source(const std::string& name) {
     auto& slot = sources_[name];
     if (slot) return *slot;
     slot = std::make_unique<Source>();
+    if (std::string built = builtPictureName(name); !built.empty()) {
+        ByteSet png = resources_.load(built);
+        if (!png.empty()) {
+            slot->image = QImage::fromData(png.data(), static_cast<int>(png.size()));
+            if (!slot->image.isNull()) return *slot;
+        }
+    }
     ByteSet bytes = resources_.load(name);
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     if (looksLikeSvg(data)) {
@@ -57,12 +72,24 @@ void ArtCache::prepare(const std::string& name, QSize size) {
     if (name.empty() || size.isEmpty()) return;
     auto key = std::make_tuple(name, size.width(), size.height());
     if (drawn_.count(key) || pending_.count(key) || sources_.count(name)) return;
-    ByteSet bytes = resources_.load(name);
+    // The built picture when there is one (decoding it is fast), else the SVG to draw.
+    ByteSet bytes;
+    if (std::string built = builtPictureName(name); !built.empty()) bytes = resources_.load(built);
+    const bool isBuilt = !bytes.empty();
+    if (!isBuilt) bytes = resources_.load(name);
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    if (!looksLikeSvg(data)) return;
-    pending_[key] = std::async(std::launch::async, [data, size] {
-        QSvgRenderer svg(data);  // one renderer per thread
+    if (!isBuilt && !looksLikeSvg(data)) return;
+    pending_[key] = std::async(std::launch::async, [data, size, isBuilt] {
         Prepared result;
+        if (isBuilt) {
+            QImage image = QImage::fromData(data);
+            result.natural = image.size();
+            if (!image.isNull() && image.size() != size)
+                image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            result.image = std::move(image);
+            return result;
+        }
+        QSvgRenderer svg(data);  // one renderer per thread
         result.natural = svg.isValid() ? svg.defaultSize() : QSize();
         if (!svg.isValid()) return result;
         result.image = QImage(size, QImage::Format_ARGB32_Premultiplied);

@@ -17,6 +17,10 @@
 
 namespace {
 
+// Stored without compression: the program decodes these pictures at every start, and
+// inflating them cost more than reading the larger files.
+constexpr int kPngQuality = 100;
+
 bool renderInto(QPainter &painter, const QString &svgPath, const QRectF &target)
 {
     QSvgRenderer renderer(svgPath);
@@ -48,7 +52,7 @@ int renderOne(const QString &in, const QString &out, double scale)
     if (!renderInto(painter, in, QRectF(QPointF(0, 0), QSizeF(size) * scale)))
         return 1;
     painter.end();
-    if (!image.save(out)) {
+    if (!image.save(out, "PNG", kPngQuality)) {
         std::fprintf(stderr, "artpreview: cannot write %s\n", qPrintable(out));
         return 1;
     }
@@ -85,7 +89,7 @@ int compose(const QStringList &args)
             return 1;
     }
     painter.end();
-    if (!image.save(out)) {
+    if (!image.save(out, "PNG", kPngQuality)) {
         std::fprintf(stderr, "artpreview: cannot write %s\n", qPrintable(out));
         return 1;
     }

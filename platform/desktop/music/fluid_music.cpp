@@ -82,10 +82,6 @@ FluidMusic::Engine* FluidMusic::open() {
     fluid_settings_setnum(engine->settings, "synth.gain", 0.5);
     engine->synth = new_fluid_synth(engine->settings);
     if (!engine->synth) return nullptr;
-    if (fluid_synth_sfload(engine->synth, soundFont_.c_str(), 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "velnor: sound font %s not found; the music is silent\n", soundFont_.c_str());
-        return nullptr;
-    }
     // Sound servers first, then the device itself; never JACK, which may start a server.
     // ALSA itself prints a page of errors when there is no sound card: try it only with one.
     std::error_code noCard;
@@ -98,6 +94,11 @@ FluidMusic::Engine* FluidMusic::open() {
     }
     if (!engine->driver) {
         std::fprintf(stderr, "velnor: no sound device; the music is silent\n");
+        return nullptr;
+    }
+    // The sound font is loaded only once a device plays: loading it is the costliest step.
+    if (fluid_synth_sfload(engine->synth, soundFont_.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "velnor: sound font %s not found; the music is silent\n", soundFont_.c_str());
         return nullptr;
     }
     engine_ = std::move(engine);
