@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "forms/player_unit_names.h"
+#include "player/player_layout.h"
 
 namespace velnor::player {
 namespace {
@@ -75,42 +76,11 @@ void enterFullScreen(Program& p, const PlayerTwin& twin) {
 
 void leaveFullScreen(Program& p, const PlayerTwin& twin) {
     Runtime& rt = p.rt;
-    const int w = rt.screenWidth();
-    const int h = rt.screenHeight();
-    const int c = twin.columnWidth;
-
-    const UnitRef window = windowOf(twin);
-    rt.writeProperty(window, Role::BorderStyle, 2);
-    rt.writeProperty(window, Role::StartPosition, 1);  // places it at once; then to the corner
-    rt.writeProperty(window, Role::Top, 0);
-    rt.writeProperty(window, Role::Left, 0);
-    rt.writeProperty(window, Role::Height, h - 40);
-    rt.writeProperty(window, Role::Width, w);
-
-    const UnitRef movie = unitOf(twin, kMovie);
-    rt.writeProperty(movie, Role::Left, 0);
-    rt.writeProperty(movie, Role::Top, 0);
-    rt.writeProperty(movie, Role::Height, h - 113);
-    rt.writeProperty(movie, Role::Width, w - c);
-
-    const UnitRef list = unitOf(twin, kLessonList);
-    rt.writeProperty(list, Role::Top, 0);
-    rt.writeProperty(list, Role::Left, w - c);
-    rt.writeProperty(list, Role::Height, h - 60);
-
-    const UnitRef bar = unitOf(twin, kControlBar);
-    rt.writeProperty(bar, Role::Left, 0);
-    rt.writeProperty(bar, Role::Top, h - 112);
-    rt.writeProperty(bar, Role::Width, w - c);
-
-    // Level with the control bar's top here, one pixel lower than after creation.
-    const UnitRef progress = unitOf(twin, kProgressBar);
-    rt.writeProperty(progress, Role::Left, 0);
-    rt.writeProperty(progress, Role::Top, h - 112);
-    rt.writeProperty(progress, Role::Width, w - c);
-
-    rt.writeProperty(window, Role::AlwaysOnTop, false);
-    rt.writeProperty(list, Role::Visible, true);
+    rt.writeProperty(windowOf(twin), Role::BorderStyle, 2);
+    // The progress bar level with the control bar's top, one pixel lower than at creation.
+    applyWindowedLayout(p, twin, 112);
+    rt.writeProperty(windowOf(twin), Role::AlwaysOnTop, false);
+    rt.writeProperty(unitOf(twin, kLessonList), Role::Visible, true);
     rt.writeProperty(unitOf(twin, kShowList), Role::Visible, false);
 }
 
