@@ -152,6 +152,9 @@ void DesktopBackend::windowMade(const Window& w) {
     for (const auto& u : w.units) {
         UnitRef ref{name, u->name()};
         QWidget* widget = makeUnitWidget(*u, *art_, top, inputsFor(ref));
+        // A movie unit gets a bare slot that takes its place in the stacking; the movie
+        // control's own widget lives inside it, so units listed earlier lie above the movie.
+        if (!widget && u->kind() == UnitKind::Movie) widget = new QWidget(top);
         if (!widget) continue;
         shown.units[static_cast<size_t>(u->index)] = widget;
         Pointer pointer = u->desc->pointer;
@@ -192,7 +195,8 @@ void DesktopBackend::placeWindow(const Window& w) {
 void DesktopBackend::placeMovies(const Window& w) {
     for (const auto& u : w.units) {
         if (u->kind() != UnitKind::Movie || !u->movie) continue;
-        u->movie->setGeometry(w.windowRect(*u));
+        // Inside its slot, which the unit's own rectangle places.
+        u->movie->setGeometry({0, 0, u->rect.width, u->rect.height});
         u->movie->setVisible(w.isShown(*u));
     }
 }
@@ -323,10 +327,11 @@ void DesktopBackend::openUrl(const Text& address) {
     QDesktopServices::openUrl(QUrl::fromUserInput(toQString(address)));
 }
 
-std::unique_ptr<MovieControl> DesktopBackend::createMovie(const Window& w, const Unit&) {
+std::unique_ptr<MovieControl> DesktopBackend::createMovie(const Window& w, const Unit& u) {
     auto it = windows_.find(w.name());
     if (it == windows_.end() || !it->second.top) return nullptr;
-    return movieMaker_(it->second.top);
+    QWidget* slot = it->second.units[static_cast<size_t>(u.index)];
+    return movieMaker_(slot ? slot : it->second.top);
 }
 
 }  // namespace velnor

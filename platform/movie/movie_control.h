@@ -33,8 +33,8 @@ public:
     virtual void play() = 0;  // continue a halted movie
     virtual void stop() = 0;  // halt at the current frame
 
-    // Placement of the movie area in window coordinates and its visibility; the
-    // headless timeline ignores these, a drawing backend follows them.
+    // Placement of the movie area within the parent the control was made in, and its
+    // visibility; the headless timeline ignores these, a drawing backend follows them.
     virtual void setGeometry(const Rect&) {}
     virtual void setVisible(bool) {}
 
