@@ -2,7 +2,8 @@
 //   - time from process start to MainWindow's first paint, against a bare Qt window of the
 //     same size shown the same way in the same run (median of several starts each);
 //   - resident memory of the program once MainWindow has been painted;
-//   - CPU used by the idle MainWindow, its 10 ms clock running, over 10 seconds.
+//   - CPU used by the idle MainWindow, its 10 ms clock running, over 10 seconds, and by a
+//     bare window with a 10 ms timer that does nothing (what such a clock costs by itself).
 // Run it under an X server (xvfb-run -a bench/velnor_desktop_startup <program folder>).
 #include <algorithm>
 #include <chrono>
@@ -63,15 +64,33 @@ private:
     bool done_ = false;
 };
 
-int childBare(int argc, char** argv) {
+// Reports the CPU used over `seconds` once the window has been painted, then ends.
+void reportIdle(double seconds) {
+    double before = cpuSeconds();
+    auto start = Clock::now();
+    QTimer::singleShot(static_cast<int>(seconds * 1000), [before, start] {
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        std::printf("idle %.4f %.3f\n", cpuSeconds() - before, wall);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+}
+
+// A bare frameless window; with idle seconds above 0 it also runs a precise 10 ms timer
+// that does nothing, the platform's own cost of such a clock.
+int childBare(int argc, char** argv, double idleSeconds) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.resize(1120, 700);
-    FirstPaint watch(&window, [] {
+    QTimer clock;
+    clock.setTimerType(Qt::PreciseTimer);
+    if (idleSeconds > 0) clock.start(10);
+    FirstPaint watch(&window, [idleSeconds] {
         std::printf("painted %ld\n", residentKilobytes());
         std::fflush(stdout);
-        std::_Exit(0);
+        if (idleSeconds <= 0) std::_Exit(0);
+        reportIdle(idleSeconds);
     });
     window.show();
     return app.exec();
@@ -108,14 +127,7 @@ int childProgram(int argc, char** argv, const std::string& folder, double idleSe
         std::printf("painted %ld\n", residentKilobytes());
         std::fflush(stdout);
         if (idleSeconds <= 0) std::_Exit(0);
-        double before = cpuSeconds();
-        auto start = Clock::now();
-        QTimer::singleShot(static_cast<int>(idleSeconds * 1000), [before, start] {
-            double wall = std::chrono::duration<double>(Clock::now() - start).count();
-            std::printf("idle %.4f %.3f\n", cpuSeconds() - before, wall);
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
+        reportIdle(idleSeconds);
     });
     return app.exec();
 }
@@ -170,7 +182,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--child-bare") == 0) return childBare(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--child-bare") == 0) return childBare(argc, argv, std::atof(argv[2]));
     if (argc >= 4 && std::strcmp(argv[1], "--child-program") == 0)
         return childProgram(argc, argv, argv[2], std::atof(argv[3]));
     if (argc < 2) {
@@ -192,7 +204,7 @@ int main(int argc, char** argv) {
     std::vector<double> bare, program;
     long bareRss = 0, programRss = 0;
     for (int i = 0; i < starts; ++i) {  // interleaved, so both see the same machine
-        ChildResult b = runChild(self, {"--child-bare", "x"});
+        ChildResult b = runChild(self, {"--child-bare", "0"});
         ChildResult p = runChild(self, {"--child-program", folder, "0"});
         bare.push_back(b.seconds);
         program.push_back(p.seconds);
@@ -208,5 +220,10 @@ int main(int argc, char** argv) {
     std::sscanf(idleRun.rest.c_str(), "idle %lf %lf", &cpu, &wall);
     std::printf("idle CPU of MainWindow with its 10 ms clock: %.3f s over %.1f s = %.2f%% of one core (goal < 1%%)\n",
                 cpu, wall, 100.0 * cpu / wall);
+    ChildResult bareIdle = runChild(self, {"--child-bare", idle});
+    double bareCpu = 0, bareWall = 1;
+    std::sscanf(bareIdle.rest.c_str(), "idle %lf %lf", &bareCpu, &bareWall);
+    std::printf("idle CPU of a bare window with a 10 ms precise timer (the platform's share): %.2f%% of one core\n",
+                100.0 * bareCpu / bareWall);
     return 0;
 }
