@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include "platform/desktop/desktop_backend.h"
+#include "platform/movie/ruffle/engine_movie.h"
 #else
 #include "platform/headless/headless_backend.h"
 #endif
@@ -48,9 +49,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velnor: no display to open the program on (DISPLAY is not set); start it on a desktop or under xvfb-run\n");
         return 2;
     }
+    velnor::prepareEngineEnvironment();  // before the application: the engine reads it at start
     QApplication application(argc, argv);
     velnor::DesktopBackend backend(art);
-    // The SWF engine control plugs in here: backend.setMovieMaker(...).
+    backend.setMovieMaker([](QWidget* parent) { return velnor::createEngineMovie(parent); });
     runProgram(backend);
 #else
     (void)argc;

@@ -38,3 +38,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 fi
+"$(dirname "${BASH_SOURCE[0]}")/install-ruffle.sh"

@@ -1,0 +1,99 @@
+#pragma once
+// EngineMovie: the MovieControl on Ruffle in a QWebEngineView. See engine_movie.h.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/movie/movie_control.h"
+#include "platform/movie/ruffle/engine_bridge.h"
+#include "platform/movie/ruffle/engine_movie.h"
+#include "platform/movie/ruffle/loopback_file_server.h"
+#include "platform/movie/ruffle/playback_readings.h"
+
+class QWebChannel;
+class QWebEngineView;
+
+namespace velnor::engine {
+
+class EngineMovie final : public QObject, public MovieControl, private EngineBridgeListener {
+    Q_OBJECT
+public:
+    EngineMovie(QWidget* parent, EngineMovieFiles files);
+    ~EngineMovie() override;
+
+    void setMovie(const Text& pathOrAddress) override;
+    Text movie() const override { return movie_; }
+    void setLoop(bool loop) override;
+    bool loop() const override { return loop_; }
+    int totalFrames() const override;
+    int currentFrame() const override;
+    bool isPlaying() const override;
+    void play() override;
+    void stop() override;
+    void setGeometry(const Rect& rect) override;
+    void setVisible(bool visible) override;
+
+private:
+    enum class Mode { None, Host, Direct };
+    // What a running host movie was made for: a lesson that differs in any of these
+    // needs the host loaded again.
+    struct HostKey {
+        int width = 0, height = 0;
+        std::uint16_t frameRateFixed = 0;
+        std::string background;
+        friend bool operator==(const HostKey&, const HostKey&) = default;
+    };
+
+    void startPage();
+    void callPage(const char* function, const QJsonArray& args);
+    void onLessonBytes(int generation, const ByteSet& bytes);
+    // Back to no lesson: readings 0, the host must be loaded again.
+    void forgetLesson();
+    void fail(const std::string& why);
+    void onPageReady() override;
+    void onHostReady(int generation) override;
+    void onReport(int generation, int frame, int total, int bytesLoaded, int bytesTotal) override;
+    void onMetadata(int generation, int frames, double frameRate) override;
+    void onPageFailed(int generation, const QString& why) override;
+    void onDoubleClick() override { notifyDoubleClicked(); }
+    void onRenderProcessGone();
+    void scheduleHoldAtEnd();
+
+    EngineMovieFiles files_;
+    QPointer<QWebEngineView> view_;
+    LoopbackFileServer server_;
+    EngineBridge bridge_;
+    QWebChannel* channel_ = nullptr;
+    QByteArray hostMovie_;  // as generated at build time; empty when it could not be read
+
+    bool pageStarted_ = false;
+    bool pageReady_ = false;
+    std::vector<QString> pendingCalls_;  // page calls made before the page was ready
+
+    Text movie_;
+    bool loop_ = true;
+    int generation_ = 0;  // one per setMovie; page reports carry it
+    Mode mode_ = Mode::None;
+    int expectedFrames_ = 0;  // header frame count of the accepted lesson
+    double lessonRate_ = 0;
+    bool haltedByUser_ = false;
+    bool hostReady_ = false;
+    std::optional<HostKey> hostKey_;
+    QString lessonName_, hostName_;  // what the file server holds for the page now
+    HostReportReadings hostReadings_;
+    EstimatedReadings estimate_;
+    bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
+    QTimer holdTimer_;
+    QTimer loadWatch_;
+    // Checked on the GUI thread by web fetches finishing after the control is gone.
+    std::shared_ptr<EngineMovie*> alive_;
+};
+
+}  // namespace velnor::engine

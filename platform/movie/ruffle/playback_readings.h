@@ -1,0 +1,67 @@
+#pragma once
+// What the control answers for currentFrame and isPlaying, worked out from what the
+// engine tells it. No Qt here, so the rules can be tested without an engine.
+// Not <chrono>: its C++20 I/O part holds a literal with no GBK form, which code compiled
+// with the GBK execution character set rejects; <thread> brings the durations.
+#include <thread>
+
+namespace velnor::engine {
+
+// A report of the host movie, sent on every tick of the engine.
+struct HostReport {
+    int frame = 0;        // the lesson clip's current frame, from 1
+    int total = 0;        // its frame count
+    int bytesLoaded = 0;
+    int bytesTotal = 0;
+};
+
+// Frames of an ActionScript 1/2 lesson as the host movie reports them: exact.
+class HostReportReadings {
+public:
+    // A new lesson: nothing trusted until it has fully arrived in the clip.
+    void reset(int expectedFrames);
+    void onReport(const HostReport& report);
+
+    bool loaded() const { return loaded_; }
+    int frame() const { return loaded_ ? frame_ : 0; }
+    // The frame moved since the previous report. A lesson that halted itself, was
+    // halted or holds on its last frame repeats its frame; a one-frame lesson
+    // never reads as playing.
+    bool advancing() const { return loaded_ && advancing_; }
+
+private:
+    int expectedFrames_ = 0;
+    bool loaded_ = false;
+    int frame_ = 0;
+    bool advancing_ = false;
+};
+
+// Frames of an ActionScript 3 lesson, which the host cannot run: estimated from the
+// frame rate and the time the engine has been playing it. It cannot see the
+// lesson's own stop() or jumps.
+class EstimatedReadings {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void start(double frameRate, int totalFrames, Clock::time_point now);
+    void clear();
+    void pause(Clock::time_point now);
+    void resume(Clock::time_point now);
+    void setLoop(bool loop) { loop_ = loop; }
+
+    int frame(Clock::time_point now) const;
+    bool playing(Clock::time_point now) const;
+    // While playing without loop: the time left until the last frame is reached.
+    Clock::duration untilLastFrame(Clock::time_point now) const;
+
+private:
+    long long framesAdvanced(Clock::time_point now) const;
+    double rate_ = 0;
+    int total_ = 0;
+    bool running_ = false;
+    bool loop_ = true;
+    Clock::duration playedBefore_{};  // playing time up to the last pause
+    Clock::time_point resumedAt_{};
+};
+
+}  // namespace velnor::engine

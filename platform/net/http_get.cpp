@@ -1,0 +1,67 @@
+#include "platform/net/http_get.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <thread>
+
+namespace velnor {
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct BodySink {
+    ByteSet bytes;
+    std::size_t maxBytes;
+    bool overflow = false;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t n = size * count;
+    if (sink->bytes.size() + n > sink->maxBytes) {
+        sink->overflow = true;
+        return 0;  // makes curl abort the transfer
+    }
+    sink->bytes.insert(sink->bytes.end(), data, data + n);
+    return n;
+}
+
+}  // namespace
+
+ByteSet httpGet(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes) {
+    initCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl) return {};
+    BodySink sink{{}, maxBytes};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // Only web addresses: a lesson address must never read local files or other schemes.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM: we run on worker threads
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK || sink.overflow || status < 200 || status > 299) return {};
+    return std::move(sink.bytes);
+}
+
+void httpGetAsync(std::string url, std::chrono::milliseconds timeout,
+                  std::function<void(ByteSet)> done) {
+    initCurlOnce();
+    std::thread([url = std::move(url), timeout, done = std::move(done)] {
+        done(httpGet(url, timeout));
+    }).detach();
+}
+
+}  // namespace velnor

@@ -1,0 +1,25 @@
+#pragma once
+// Reading a web resource over HTTP(S). The only door to the HTTP library.
+// Not <chrono>: its C++20 I/O part holds a literal with no GBK form, which code compiled
+// with the GBK execution character set rejects; <thread> brings the durations.
+#include <thread>
+#include <functional>
+#include <string>
+
+#include "platform/runtime/types.h"
+
+namespace velnor {
+
+// The whole body of a successful (2xx) answer to a GET of `url`; empty on any
+// failure: no connection, a status that is not 2xx, a timeout, a scheme other
+// than http/https, or a body above `maxBytes`. Redirects are followed (at most 5).
+// Blocks the calling thread; safe to call from any thread.
+ByteSet httpGet(const std::string& url, std::chrono::milliseconds timeout,
+                std::size_t maxBytes = 256u << 20);
+
+// Runs httpGet on a worker thread of its own and hands the result to `done` on
+// that worker thread. The caller moves the result to its own thread.
+void httpGetAsync(std::string url, std::chrono::milliseconds timeout,
+                  std::function<void(ByteSet)> done);
+
+}  // namespace velnor

@@ -1,0 +1,339 @@
+// The movie control on the real engine: lessons made by the fixture writer are
+// played in a window, and the control's readings are checked while they play.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QColor>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/platform/movie_engine/engine_test_support.h"
+#include "tests/platform/net/tiny_http_server.h"
+
+namespace velnor {
+namespace {
+
+using testing::LessonFolder;
+using testing::MovieWindow;
+using testing::pumpEvents;
+using testing::waitUntil;
+
+constexpr int kLoadTimeoutMs = 20000;
+
+swf::FixtureOptions lesson(int frames, double fps) {
+    swf::FixtureOptions o;
+    o.frames = frames;
+    o.frameRateFixed = static_cast<std::uint16_t>(fps * 256);
+    return o;
+}
+
+bool startsPlaying(MovieControl& movie) {
+    return waitUntil([&] { return movie.isPlaying() && movie.currentFrame() >= 2; }, kLoadTimeoutMs);
+}
+
+// What the movie area shows now.
+QImage pictureOf(QWidget* window) {
+    auto* view = window->findChild<QWebEngineView*>();
+    return view ? view->grab().toImage() : QImage();
+}
+
+// True when the picture is one plain colour: the engine's empty state.
+bool showsNothing(const QImage& picture) {
+    if (picture.isNull()) return false;
+    const QRgb first = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            if (picture.pixel(x, y) != first) return false;
+    return true;
+}
+
+// The frame that a fixture lesson of `frames` frames shows: its blue bar grows with
+// the frame number across 90% of the stage width (550 px, the view's size here).
+double shownFixtureFrame(const QImage& picture, int frames) {
+    const int row = 356;  // inside the bar, near the bottom of the stage
+    int blue = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, row);
+        if (std::abs(c.red() - 40) < 30 && std::abs(c.green() - 110) < 30 && std::abs(c.blue() - 220) < 30) ++blue;
+    }
+    return blue / (550 * 0.9) * frames;
+}
+
+// Frames per second over about 1.5 s of play; loose on purpose (the check allows 10%).
+double measuredFrameRate(MovieControl& movie) {
+    const int first = movie.currentFrame();
+    QElapsedTimer clock;
+    clock.start();
+    pumpEvents(1500);
+    const int last = movie.currentFrame();
+    return (last - first) * 1000.0 / static_cast<double>(clock.elapsed());
+}
+
+// Counts loads of the engine's page from now on.
+struct PageLoadCounter {
+    explicit PageLoadCounter(QWidget* window) {
+        auto* view = window->findChild<QWebEngineView*>();
+        if (view) QObject::connect(view, &QWebEngineView::loadStarted, view, [this] { ++loads; });
+    }
+    int loads = 0;
+};
+
+TEST(EngineMovie, PlaysLessonsAtTheirOwnRateInOneEngine) {
+    LessonFolder folder;
+    MovieWindow w;
+    w.control->setMovie(folder.write("first.swf", lesson(100, 24)));
+    ASSERT_TRUE(startsPlaying(*w.control));
+    PageLoadCounter pageLoads(w.window.get());
+    // 12 fps and 30 fps: the second needs the host movie again, not a new page.
+    for (double fps : {12.0, 30.0}) {
+        SCOPED_TRACE(fps);
+        w.control->setMovie(folder.write("rate.swf", lesson(2000, fps)));
+        ASSERT_TRUE(startsPlaying(*w.control));
+        EXPECT_EQ(w.control->totalFrames(), 2000);
+        EXPECT_NEAR(measuredFrameRate(*w.control), fps, fps * 0.10);
+    }
+    EXPECT_EQ(pageLoads.loads, 0);  // the engine started once
+}
+
+TEST(EngineMovie, StopFreezesTheFrameAndPlayContinuesIt) {
+    LessonFolder folder;
+    MovieWindow w;
+    w.control->setMovie(folder.write("long.swf", lesson(2000, 30)));
+    ASSERT_TRUE(startsPlaying(*w.control));
+
+    w.control->stop();
+    EXPECT_FALSE(w.control->isPlaying());
+    pumpEvents(150);  // reports already on their way settle
+    const int frozen = w.control->currentFrame();
+    const QImage halted = pictureOf(w.window.get());
+    pumpEvents(500);
+    EXPECT_EQ(w.control->currentFrame(), frozen);
+    EXPECT_FALSE(w.control->isPlaying());
+    EXPECT_EQ(pictureOf(w.window.get()), halted);
+
+    w.control->play();
+    ASSERT_TRUE(waitUntil([&] { return w.control->isPlaying(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() > frozen + 5; }, 5000));
+    EXPECT_NE(pictureOf(w.window.get()), halted);  // the lesson draws a bar that follows the frame
+}
+
+TEST(EngineMovie, ALessonThatHaltsItselfReadsAsNotPlaying) {
+    LessonFolder folder;
+    auto options = lesson(100, 60);
+    options.stopFrame = 60;
+    MovieWindow w;
+    w.control->setMovie(folder.write("halts.swf", options));
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() == 60 && !w.control->isPlaying(); }, kLoadTimeoutMs));
+    pumpEvents(400);
+    EXPECT_EQ(w.control->currentFrame(), 60);
+    EXPECT_FALSE(w.control->isPlaying());
+    EXPECT_EQ(w.control->totalFrames(), 100);
+    EXPECT_NEAR(shownFixtureFrame(pictureOf(w.window.get()), 100), 60, 0.5);  // the frame read is the frame shown
+}
+
+TEST(EngineMovie, LoopSwitchRepeatsOrHoldsTheLastFrame) {
+    LessonFolder folder;
+    const auto path = folder.write("short.swf", lesson(30, 60));
+    MovieWindow w;
+
+    // Loop on (the default): the frame comes round to the start again.
+    w.control->setMovie(path);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() >= 25; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() <= 5; }, 5000));
+    EXPECT_TRUE(w.control->isPlaying());
+
+    // Loop off: it holds on frame 30 and no longer plays.
+    w.control->setLoop(false);
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() == 30 && !w.control->isPlaying(); }, 5000));
+    pumpEvents(400);
+    EXPECT_EQ(w.control->currentFrame(), 30);
+    EXPECT_FALSE(w.control->isPlaying());
+    EXPECT_NEAR(shownFixtureFrame(pictureOf(w.window.get()), 30), 30, 0.5);
+
+    // A lesson loaded while loop is off holds too.
+    w.control->setMovie(folder.write("short2.swf", lesson(20, 60)));
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() == 20 && !w.control->isPlaying(); }, kLoadTimeoutMs));
+}
+
+TEST(EngineMovie, FailuresLeaveAnEmptyMovieAndTheNextLessonPlays) {
+    LessonFolder folder;
+    auto good = swf::makeFixtureMovie(lesson(200, 30));
+    auto zlib = lesson(200, 30);
+    zlib.compression = swf::Compression::Zlib;
+    auto compressed = swf::makeFixtureMovie(zlib);
+    compressed.resize(compressed.size() / 2);  // a partial download
+    auto damaged = good;
+    damaged.resize(good.size() * 2 / 3);
+    const std::string notSwf = folder.writeBytes("notes.swf", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+
+    struct Case {
+        const char* what;
+        std::string movie;
+    } cases[] = {
+        {"missing file", folder.folder() + "/nothing-here.swf"},
+        {"not an SWF", notSwf},
+        {"truncated compressed SWF", folder.writeBytes("cut.swf", compressed)},
+        {"truncated plain SWF", folder.writeBytes("cut2.swf", damaged)},
+        {"a folder", folder.folder()},
+        {"empty text", ""},
+        {"unreachable address", "http://127.0.0.1:1/lesson.swf"},
+    };
+    const std::string goodPath = folder.writeBytes("good.swf", good);
+    MovieWindow w;
+    w.control->setMovie(goodPath);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    PageLoadCounter pageLoads(w.window.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.control->setMovie(goodPath);
+        ASSERT_TRUE(startsPlaying(*w.control));
+        w.control->setMovie(c.movie);
+        pumpEvents(c.movie.starts_with("http") ? 1500 : 300);
+        EXPECT_EQ(w.control->totalFrames(), 0);
+        EXPECT_EQ(w.control->currentFrame(), 0);
+        EXPECT_FALSE(w.control->isPlaying());
+        EXPECT_EQ(w.control->movie(), c.movie);
+        EXPECT_TRUE(showsNothing(pictureOf(w.window.get())));  // not the lesson before it
+    }
+    w.control->setMovie(goodPath);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 200);
+    EXPECT_EQ(pageLoads.loads, 0);  // failures need no new page
+}
+
+TEST(EngineMovie, PathsAreGbkTextsWithBackslashes) {
+    LessonFolder folder;
+    // A subject folder named in Chinese, written the way the logic builds lesson paths.
+    const std::string chineseUtf8 = "\xe8\xaf\xbe\xe7\xa8\x8b";  // the folder's name on disk
+    const std::string chineseGbk = "\xbf\xce\xb3\xcc";           // the same name as the logic holds it
+    std::filesystem::create_directory(folder.folder() + "/" + chineseUtf8);
+    folder.write(chineseUtf8 + "/lesson.swf", lesson(150, 30));
+    MovieWindow w;
+    w.control->setMovie(folder.folder() + "\\" + chineseGbk + "\\lesson.swf");
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 150);
+}
+
+// The widget that takes the view's input (Chromium draws into a child of the view).
+QWidget* inputWidgetOf(QWidget* window) {
+    auto* view = window->findChild<QWebEngineView*>();
+    if (!view) return nullptr;
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+void doubleClickAt(QWidget* target, QPoint at) {
+    const QPointF local(at), global(target->mapToGlobal(at));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+TEST(EngineMovie, DoubleClickReachesTheHandlerOnTheGuiThread) {
+    LessonFolder folder;
+    MovieWindow w;
+    int calls = 0;
+    bool onGuiThread = false;
+    w.control->onDoubleClicked([&] {
+        ++calls;
+        onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    w.control->setMovie(folder.write("click.swf", lesson(300, 24)));
+    ASSERT_TRUE(startsPlaying(*w.control));
+    QWidget* input = inputWidgetOf(w.window.get());
+    ASSERT_NE(input, nullptr);
+    doubleClickAt(input, {200, 150});
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }, 5000));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(onGuiThread);
+    // A single click is no double-click.
+    pumpEvents(600);
+    const QPointF p(100, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, p, p, input->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, p, input->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &press);
+    QCoreApplication::sendEvent(input, &release);
+    pumpEvents(500);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EngineMovie, WebLessonFromAServerWithoutCorsPlays) {
+    testing::TinyHttpServer server;
+    const auto bytes = swf::makeFixtureMovie(lesson(180, 30));
+    server.set("/course/web.swf", {200, std::string(bytes.begin(), bytes.end()),
+                                   "Content-Type: application/x-shockwave-flash\r\n"});
+    MovieWindow w;
+    w.control->setMovie(server.url("/course/web.swf"));
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 180);
+    EXPECT_EQ(w.control->movie(), server.url("/course/web.swf"));
+}
+
+TEST(EngineMovie, AWebLessonArrivingAfterANewerLessonIsDropped) {
+    LessonFolder folder;
+    const auto local = folder.write("local.swf", lesson(400, 30));
+    MovieWindow w;
+    {
+        testing::TinyHttpServer server;
+        server.set("/slow.swf", {200, "", "", true});  // never answers while the server runs
+        w.control->setMovie(server.url("/slow.swf"));
+        pumpEvents(200);
+        w.control->setMovie(local);
+        ASSERT_TRUE(startsPlaying(*w.control));
+    }  // the server goes away: the old fetch now fails
+    pumpEvents(1000);
+    EXPECT_TRUE(w.control->isPlaying());
+    EXPECT_EQ(w.control->totalFrames(), 400);
+}
+
+TEST(EngineMovie, ActionScript3LessonsPlayWithAnEstimatedFrame) {
+    LessonFolder folder;
+    auto options = lesson(60, 30);
+    options.actionScript3 = true;
+    MovieWindow w;
+    w.control->setMovie(folder.write("as3.swf", options));
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 60);
+    w.control->stop();
+    const int frozen = w.control->currentFrame();
+    pumpEvents(300);
+    const QImage halted = pictureOf(w.window.get());
+    pumpEvents(300);
+    EXPECT_EQ(pictureOf(w.window.get()), halted);  // the engine itself has halted
+    EXPECT_EQ(w.control->currentFrame(), frozen);
+    EXPECT_FALSE(w.control->isPlaying());
+    w.control->setLoop(false);
+    w.control->play();
+    ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() == 60 && !w.control->isPlaying(); }, 5000));
+}
+
+TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
+    LessonFolder folder;
+    const auto path = folder.write("before.swf", lesson(500, 30));
+    MovieWindow w;
+    w.control->setMovie(path);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    auto* view = w.window->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    PageLoadCounter pageLoads(w.window.get());
+    view->page()->load(QUrl("chrome://crash"));
+    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0; }, 10000));
+    EXPECT_FALSE(w.control->isPlaying());
+    EXPECT_GE(pageLoads.loads, 1);  // a fresh engine page
+    w.control->setMovie(path);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 500);
+}
+
+}  // namespace
+}  // namespace velnor

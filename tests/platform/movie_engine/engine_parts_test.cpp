@@ -1,0 +1,202 @@
+// The parts of the movie control that work without the engine: reading the host
+// movie's reports, the estimate for ActionScript 3 lessons, the host header rewrite,
+// and the loopback file server's rules.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUrl>
+
+#include "platform/movie/ruffle/host_movie.h"
+#include "platform/movie/ruffle/loopback_file_server.h"
+#include "platform/movie/ruffle/playback_readings.h"
+#include "platform/movie/ruffle/swf_stage_bytes.h"
+#include "platform/movie/swf_header.h"
+#include "tools/swfgen/lesson_fixture.h"
+
+namespace velnor::engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(HostReportReadings, TrustsOnlyReportsOfTheFullyLoadedLesson) {
+    HostReportReadings r;
+    r.reset(100);
+    r.onReport({0, 0, 0, 0});        // empty clip before the load
+    r.onReport({1, 1, 0, 0});
+    r.onReport({1, 100, 500, 4000});  // still arriving
+    EXPECT_FALSE(r.loaded());
+    EXPECT_EQ(r.frame(), 0);
+    EXPECT_FALSE(r.advancing());
+    r.onReport({1, 100, 4000, 4000});
+    EXPECT_TRUE(r.loaded());
+    EXPECT_EQ(r.frame(), 1);
+    EXPECT_FALSE(r.advancing());  // one report is no movement yet
+}
+
+TEST(HostReportReadings, PlayingMeansTheFrameMovedSinceTheLastReport) {
+    struct Step {
+        int frame;
+        bool advancing;
+    };
+    const struct Case {
+        const char* what;
+        int total;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"plays on", 100, {{1, false}, {2, true}, {3, true}}},
+        {"halts itself on 60", 100, {{59, false}, {60, true}, {60, false}, {60, false}}},
+        {"wraps after the last frame", 100, {{99, false}, {100, true}, {1, true}, {2, true}}},
+        {"holds on the last frame", 100, {{99, false}, {100, true}, {100, false}}},
+        {"continues after a halt", 100, {{60, false}, {60, false}, {61, true}}},
+        {"frames skipped under load", 100, {{10, false}, {12, true}}},
+        {"a one-frame lesson never plays", 1, {{1, false}, {1, false}, {1, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostReportReadings r;
+        r.reset(c.total);
+        for (const auto& step : c.steps) {
+            r.onReport({step.frame, c.total, 1000, 1000});
+            EXPECT_EQ(r.frame(), step.frame);
+            EXPECT_EQ(r.advancing(), step.advancing);
+        }
+    }
+}
+
+TEST(EstimatedReadings, FollowsPlayingTimeAtTheLessonRate) {
+    using Clock = EstimatedReadings::Clock;
+    const Clock::time_point t0{};
+    EstimatedReadings e;
+    EXPECT_EQ(e.frame(t0), 0);
+    EXPECT_FALSE(e.playing(t0));
+
+    e.start(10.0, 50, t0);
+    EXPECT_EQ(e.frame(t0), 1);
+    EXPECT_TRUE(e.playing(t0));
+    EXPECT_EQ(e.frame(t0 + 1s), 11);
+    e.pause(t0 + 1s);
+    EXPECT_EQ(e.frame(t0 + 3s), 11);  // halted time does not count
+    EXPECT_FALSE(e.playing(t0 + 3s));
+    e.resume(t0 + 3s);
+    EXPECT_EQ(e.frame(t0 + 4s), 21);
+    EXPECT_EQ(e.frame(t0 + 8s), 1 + 60 % 50);  // 6 s played: loops after frame 50
+
+    e.setLoop(false);
+    EXPECT_EQ(e.frame(t0 + 8s), 50);  // holds on the last frame
+    EXPECT_FALSE(e.playing(t0 + 8s));
+    EXPECT_EQ(e.untilLastFrame(t0 + 8s), Clock::duration{});
+    EXPECT_EQ(e.untilLastFrame(t0 + 3s), std::chrono::duration_cast<Clock::duration>(4.9s - 1s));
+}
+
+TEST(SwfStageBytes, HostHeaderTakesTheLessonsStageAndRate) {
+    const ByteSet host = makeHostMovie();
+    const struct {
+        int width, height;
+        std::uint16_t rate;
+    } stages[] = {{550, 400, 24 * 256}, {800, 600, 12 * 256}, {1, 1, 0x0180}, {20000, 15000, 0xFFFF}};
+    for (const auto& s : stages) {
+        const auto changed = withStageAndRate(host, s.width, s.height, s.rate);
+        ASSERT_TRUE(changed);
+        const auto info = readSwfInfo(*changed);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->stage.width, s.width);
+        EXPECT_EQ(info->stage.height, s.height);
+        EXPECT_EQ(info->frameRateFixed, s.rate);
+        EXPECT_EQ(info->frameCount, 1);
+        EXPECT_FALSE(info->tagsTruncated);
+        EXPECT_EQ(info->declaredLength, changed->size());
+        // Everything after the header is the host's own code, unchanged.
+        EXPECT_TRUE(std::equal(host.end() - 200, host.end(), changed->end() - 200));
+    }
+    EXPECT_FALSE(withStageAndRate(host, 0, 400, 24 * 256));
+    EXPECT_FALSE(withStageAndRate(host, 30000, 400, 24 * 256));
+    EXPECT_FALSE(withStageAndRate(ByteSet{'C', 'W', 'S', 10}, 550, 400, 24 * 256));
+}
+
+TEST(SwfStageBytes, BackgroundOfPlainAndCompressedLessons) {
+    for (auto compression : {swf::Compression::None, swf::Compression::Zlib, swf::Compression::Lzma}) {
+        swf::FixtureOptions o;
+        o.compression = compression;
+        EXPECT_EQ(lessonBackground(swf::makeFixtureMovie(o)), "#f5f5eb");  // the fixtures' colour
+    }
+    EXPECT_FALSE(lessonBackground(makeHostMovie()));  // the host sets none
+    EXPECT_FALSE(lessonBackground(ByteSet{'n', 'o', 't', ' ', 's', 'w', 'f', '!', '!'}));
+}
+
+// One HTTP exchange with the server: the status line of its answer and the body.
+struct Answer {
+    QByteArray statusLine;
+    QByteArray body;
+};
+
+Answer ask(quint16 port, const QByteArray& request) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray all;
+    QElapsedTimer clock;
+    clock.start();
+    bool sent = false;
+    while (clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.write(request);
+            sent = true;
+        }
+        socket.waitForReadyRead(5);
+        all += socket.readAll();
+        if (sent && socket.state() == QAbstractSocket::UnconnectedState) break;
+    }
+    all += socket.readAll();
+    const auto headEnd = all.indexOf("\r\n\r\n");
+    return {all.left(all.indexOf("\r\n")), headEnd < 0 ? QByteArray() : all.mid(headEnd + 4)};
+}
+
+TEST(LoopbackFileServer, AnswersOnlyRegisteredNamesUnderItsPrefix) {
+    LoopbackFileServer server;
+    ASSERT_TRUE(server.isListening());
+    const QUrl base(server.baseUrl());
+    EXPECT_EQ(base.host(), "127.0.0.1");
+    const QString prefix = base.path();  // "/<random>/"
+    EXPECT_GE(prefix.size(), 34);
+    EXPECT_NE(LoopbackFileServer().baseUrl(), server.baseUrl());  // a new prefix every time
+
+    server.registerBytes("lesson-1.swf", "SWF-BYTES", "application/x-shockwave-flash");
+    const quint16 port = static_cast<quint16>(base.port());
+    auto get = [&](const QString& path) {
+        return ask(port, "GET " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    };
+
+    const Answer ok = get(prefix + "lesson-1.swf");
+    EXPECT_EQ(ok.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(ok.body, "SWF-BYTES");
+    EXPECT_EQ(get(prefix + "lesson-1.swf?x=1").body, "SWF-BYTES");
+
+    const QString refused[] = {
+        "/lesson-1.swf",                       // without the prefix
+        "/0123456789abcdef0123456789abcdef/lesson-1.swf",  // a guessed prefix
+        prefix + "lesson-2.swf",               // not registered
+        prefix + "../../../../etc/hostname",   // no path is ever mapped to a file
+        prefix + "%2e%2e/%2e%2e/etc/hostname",
+        prefix,
+    };
+    for (const QString& path : refused) EXPECT_EQ(get(path).statusLine, "HTTP/1.1 404 Not Found") << path.toStdString();
+
+    EXPECT_EQ(ask(port, "POST " + (prefix + "lesson-1.swf").toUtf8() + " HTTP/1.1\r\n\r\n").statusLine,
+              "HTTP/1.1 405 Method Not Allowed");
+    EXPECT_EQ(ask(port, "garbage\r\n\r\n").statusLine, "HTTP/1.1 400 Bad Request");
+
+    server.unregister("lesson-1.swf");
+    EXPECT_EQ(get(prefix + "lesson-1.swf").statusLine, "HTTP/1.1 404 Not Found");
+}
+
+}  // namespace
+}  // namespace velnor::engine
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

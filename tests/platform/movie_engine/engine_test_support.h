@@ -1,0 +1,77 @@
+#pragma once
+// Shared pieces of the engine tests: a window with a movie control, fixture lessons
+// on disk, and waiting on the Qt event loop.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/movie/ruffle/engine_movie.h"
+#include "tools/swfgen/lesson_fixture.h"
+
+namespace velnor::testing {
+
+// Runs the event loop until `done` holds or `timeoutMs` passes; true when it held.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+inline void pumpEvents(int ms) {
+    waitUntil([] { return false; }, ms);
+}
+
+// Engine files as the build placed them in the program folder.
+inline EngineMovieFiles builtEngineFiles() {
+    return {QString::fromUtf8(VELNOR_TEST_RUFFLE_DIR), QString::fromUtf8(VELNOR_TEST_HOST_MOVIE)};
+}
+
+// A shown window of the player's movie size with one control in it.
+struct MovieWindow {
+    MovieWindow() : window(std::make_unique<QWidget>()) {
+        window->resize(560, 410);
+        control = createEngineMovie(window.get(), builtEngineFiles());
+        control->setGeometry({5, 5, 550, 400});
+        control->setVisible(true);
+        window->show();
+    }
+    ~MovieWindow() {
+        control.reset();
+        window.reset();
+    }
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MovieControl> control;
+};
+
+// Writes fixture lessons into a temporary folder.
+class LessonFolder {
+public:
+    std::string write(const std::string& name, const swf::FixtureOptions& options) {
+        return writeBytes(name, swf::makeFixtureMovie(options));
+    }
+    std::string writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = dir_.path().toStdString() + "/" + name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::string folder() const { return dir_.path().toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace velnor::testing

@@ -1,0 +1,116 @@
+#pragma once
+// A loopback HTTP server for tests: answers GET requests from a table of canned
+// responses, one connection at a time, on its own thread. It sends no CORS headers.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace velnor::testing {
+
+struct CannedResponse {
+    CannedResponse(int status = 200, std::string body = {}, std::string extraHeaders = {}, bool neverAnswer = false)
+        : status(status), body(std::move(body)), extraHeaders(std::move(extraHeaders)), neverAnswer(neverAnswer) {}
+    int status;
+    std::string body;
+    std::string extraHeaders;  // each line ending in \r\n
+    bool neverAnswer;          // keep the connection open, send nothing
+};
+
+class TinyHttpServer {
+public:
+    TinyHttpServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TinyHttpServer() {
+        stopping_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+
+    void set(const std::string& path, CannedResponse response) {
+        std::lock_guard lock(mutex_);
+        routes_[path] = std::move(response);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int requestCount() const { return requests_; }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) continue;
+            answer(client);
+        }
+    }
+
+    void answer(int client) {
+        std::string head;
+        char buffer[4096];
+        while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, 2000) <= 0) break;
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            head.append(buffer, static_cast<std::size_t>(n));
+        }
+        ++requests_;
+        const auto firstSpace = head.find(' ');
+        const auto secondSpace = head.find(' ', firstSpace + 1);
+        const std::string path = firstSpace == std::string::npos ? "" : head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+        CannedResponse response{404, "", "", false};
+        {
+            std::lock_guard lock(mutex_);
+            if (auto found = routes_.find(path); found != routes_.end()) response = found->second;
+        }
+        if (response.neverAnswer) {
+            while (!stopping_) {  // hold the connection until the client gives up
+                pollfd p{client, POLLIN, 0};
+                if (::poll(&p, 1, 50) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0) break;
+            }
+            ::close(client);
+            return;
+        }
+        std::string out = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
+                          std::to_string(response.body.size()) + "\r\n" + response.extraHeaders +
+                          "Connection: close\r\n\r\n" + response.body;
+        std::size_t sent = 0;
+        while (sent < out.size()) {
+            const ssize_t n = ::send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::shutdown(client, SHUT_WR);
+        ::close(client);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> requests_{0};
+    std::mutex mutex_;
+    std::map<std::string, CannedResponse> routes_;
+    std::thread thread_;
+};
+
+}  // namespace velnor::testing
