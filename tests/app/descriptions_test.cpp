@@ -22,7 +22,9 @@ TEST(WindowDescriptions, EveryBoundHandlerIsRegistered) {
         for (const UnitDesc& u : w->units) bindings.push_back(&u.handlers);
         for (const HandlerBindings* b : bindings)
             for (auto& [event, name] : *b)
-                if (!kNotYetBuilt.count(name)) EXPECT_TRUE(p.handlers.has(name)) << w->name << ": " << name;
+                if (!kNotYetBuilt.count(name)) {
+                    EXPECT_TRUE(p.handlers.has(name)) << w->name << ": " << name;
+                }
     }
 }
 
@@ -56,7 +58,9 @@ TEST(WindowDescriptions, EveryPictureAndTheMusicExistInTheArt) {
         std::vector<std::string> resources{w->picture, w->music};
         for (const UnitDesc& u : w->units) resources.push_back(u.picture);
         for (const std::string& name : resources)
-            if (!name.empty()) EXPECT_FALSE(p.rt.resource(name).empty()) << w->name << ": " << name;
+            if (!name.empty()) {
+                EXPECT_FALSE(p.rt.resource(name).empty()) << w->name << ": " << name;
+            }
     }
 }
 

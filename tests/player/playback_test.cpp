@@ -277,7 +277,9 @@ TEST(Playback, PreviousAndNextPastBothEndsStartWhateverTheListGives) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerWithLessons w(3);
-        if (c.startAt >= 0) ASSERT_TRUE(w.p.user.doubleClickItem(kPlayer, kLessonList, c.startAt));
+        if (c.startAt >= 0) {
+            ASSERT_TRUE(w.p.user.doubleClickItem(kPlayer, kLessonList, c.startAt));
+        }
         ASSERT_TRUE(w.p.user.click(kPlayer, c.button));
         EXPECT_EQ(w.selection(), c.selection);
         const Text item = c.selection >= 0 ? w.items[static_cast<size_t>(c.selection)] : Text();
