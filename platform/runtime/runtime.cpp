@@ -61,7 +61,6 @@ std::unique_ptr<Window> Runtime::makeWindow(const WindowDesc& desc) {
     w->borderStyle = desc.borderStyle;
     w->startPosition = desc.startPosition;
     w->alwaysOnTop = desc.alwaysOnTop;
-    std::map<std::string, int> indexOf;
     for (size_t i = 0; i < desc.units.size(); ++i) {
         const UnitDesc& d = desc.units[i];
         auto u = std::make_unique<Unit>();
@@ -76,13 +75,13 @@ std::unique_ptr<Window> Runtime::makeWindow(const WindowDesc& desc) {
         u->items = d.items;
         u->selection = (d.selection >= 0 && d.selection < static_cast<int>(d.items.size())) ? d.selection : -1;
         u->target = d.target;
-        indexOf[d.name] = u->index;
+        w->unitIndex[d.name] = u->index;
         w->units.push_back(std::move(u));
     }
     for (auto& u : w->units) {
         const std::string& c = u->desc->container;
-        auto it = c.empty() ? indexOf.end() : indexOf.find(c);
-        u->container = it == indexOf.end() ? -1 : it->second;
+        auto it = c.empty() ? w->unitIndex.end() : w->unitIndex.find(c);
+        u->container = it == w->unitIndex.end() ? -1 : it->second;
         w->stacking[u->container].push_back(u->index);
     }
     return w;

@@ -3,15 +3,13 @@
 namespace velnor {
 
 Unit* Window::find(const std::string& unitName) {
-    for (auto& u : units)
-        if (u->name() == unitName) return u.get();
-    return nullptr;
+    auto it = unitIndex.find(unitName);
+    return it == unitIndex.end() ? nullptr : units[static_cast<size_t>(it->second)].get();
 }
 
 const Unit* Window::find(const std::string& unitName) const {
-    for (auto& u : units)
-        if (u->name() == unitName) return u.get();
-    return nullptr;
+    auto it = unitIndex.find(unitName);
+    return it == unitIndex.end() ? nullptr : units[static_cast<size_t>(it->second)].get();
 }
 
 bool Window::isShown(const Unit& unit) const {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/movie/movie_control.h"
@@ -53,6 +54,7 @@ struct Window {
     bool activatedOnce = false;
 
     std::vector<std::unique_ptr<Unit>> units;  // description order
+    std::unordered_map<std::string, int> unitIndex;  // unit name -> position in `units`
     // Stacking per container (key -1: the window): unit indices, topmost first.
     std::map<int, std::vector<int>> stacking;
 
