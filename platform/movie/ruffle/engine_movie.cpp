@@ -36,6 +36,11 @@ namespace velnor::engine {
 namespace {
 
 constexpr int kLoadWatchMs = 15000;
+// How long a frame the engine has just advanced to still reads as playing. Reports can
+// reach the GUI thread in a burst (a busy machine): a lesson's last frames and its own
+// halt then arrive together, and without this the progress tick would never see the
+// frame it halted on while playing, leaving the bar a few frames short.
+constexpr auto kAdvanceGrace = std::chrono::milliseconds(50);
 
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
@@ -138,6 +143,7 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
     expectedFrames_ = 0;
     directLoaded_ = false;
     hostReadings_.reset(0);
+    lastAdvanceAt_ = {};
     estimate_.clear();
     holdTimer_.stop();
     loadWatch_.stop();
@@ -249,7 +255,12 @@ void EngineMovie::onHostReady(int generation) {
 
 void EngineMovie::onReport(int generation, int frame, int total, int bytesLoaded, int bytesTotal) {
     if (generation != generation_ || mode_ != Mode::Host) return;
+    const bool arrived = !hostReadings_.loaded();
     hostReadings_.onReport({frame, total, bytesLoaded, bytesTotal});
+    if (hostReadings_.advancing()) lastAdvanceAt_ = EstimatedReadings::Clock::now();
+    // A Stop that came while the lesson was on its way found nothing to halt, and the
+    // engine starts every lesson on arrival: halt it now.
+    if (arrived && hostReadings_.loaded() && haltedByUser_) callPage("stop", {});
 }
 
 void EngineMovie::onMetadata(int generation, int frames, double frameRate) {
@@ -258,7 +269,10 @@ void EngineMovie::onMetadata(int generation, int frames, double frameRate) {
     directLoaded_ = true;
     const auto now = EstimatedReadings::Clock::now();
     estimate_.start(frameRate > 0 ? frameRate : lessonRate_, expectedFrames_, now);
-    if (haltedByUser_) estimate_.pause(now);
+    if (haltedByUser_) {
+        estimate_.pause(now);
+        callPage("stop", {});  // as for the host movie: the engine started it on arrival
+    }
     scheduleHoldAtEnd();
 }
 
@@ -313,7 +327,9 @@ int EngineMovie::currentFrame() const {
 bool EngineMovie::isPlaying() const {
     if (haltedByUser_) return false;
     switch (mode_) {
-        case Mode::Host: return hostReadings_.advancing();
+        case Mode::Host:
+            return hostReadings_.advancing() ||
+                   (hostReadings_.loaded() && EstimatedReadings::Clock::now() - lastAdvanceAt_ < kAdvanceGrace);
         case Mode::Direct: return estimate_.playing(EstimatedReadings::Clock::now());
         case Mode::None: break;
     }

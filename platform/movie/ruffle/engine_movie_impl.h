@@ -88,6 +88,7 @@ private:
     std::optional<HostKey> hostKey_;
     QString lessonName_, hostName_;  // what the file server holds for the page now
     HostReportReadings hostReadings_;
+    EstimatedReadings::Clock::time_point lastAdvanceAt_{};  // when the lesson last moved on a frame
     EstimatedReadings estimate_;
     bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
     QTimer holdTimer_;
