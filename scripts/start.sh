@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELNOR_DESKTOP=ON
-cmake --build build -j"$(nproc)" --target velnor velnor_art
+cmake --build build -j"$(nproc)" --target velnor
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "start.sh: no display (DISPLAY is not set); run it on a desktop or as: xvfb-run -a scripts/start.sh" >&2
