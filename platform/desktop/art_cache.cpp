@@ -110,7 +110,7 @@ void ArtCache::collect(const std::string& name) {
         }
         Prepared done = it->second.get();
         naturalSizes_[name] = done.natural;
-        drawn_[it->first] = done.image.isNull() ? QPixmap() : QPixmap::fromImage(done.image);
+        drawn_[it->first] = done.image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(done.image));
         it = pending_.erase(it);
     }
 }

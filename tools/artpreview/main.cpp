@@ -38,6 +38,19 @@ QSize pictureSize(const QString &svgPath)
     return renderer.isValid() ? renderer.defaultSize() : QSize();
 }
 
+// A picture without a single see-through pixel is stored without an alpha channel, so the
+// program can show it as it is decoded, with no conversion and no blending.
+QImage withoutAlphaWhenOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 int renderOne(const QString &in, const QString &out, double scale)
 {
     const QSize size = pictureSize(in);
@@ -52,7 +65,7 @@ int renderOne(const QString &in, const QString &out, double scale)
     if (!renderInto(painter, in, QRectF(QPointF(0, 0), QSizeF(size) * scale)))
         return 1;
     painter.end();
-    if (!image.save(out, "PNG", kPngQuality)) {
+    if (!withoutAlphaWhenOpaque(image).save(out, "PNG", kPngQuality)) {
         std::fprintf(stderr, "artpreview: cannot write %s\n", qPrintable(out));
         return 1;
     }
