@@ -1,6 +1,9 @@
 #include "platform/desktop/music/fluid_music.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <filesystem>
 #include <string_view>
 #include <future>
@@ -72,6 +75,27 @@ FluidMusic::~FluidMusic() { opened_.wait(); }
 
 bool FluidMusic::audible() { return opened_.get() != nullptr; }
 
+namespace {
+
+bool pathExists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// Whether the sound output that a FluidSynth driver talks to is present on this machine.
+bool outputPresent(std::string_view driver) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeDir = runtime && *runtime ? runtime : "/run/user/" + std::to_string(::getuid());
+    if (driver == "pulseaudio") {
+        const char* server = std::getenv("PULSE_SERVER");
+        return (server && *server) || pathExists(runtimeDir + "/pulse/native");
+    }
+    if (driver == "pipewire") return pathExists(runtimeDir + "/pipewire-0");
+    return pathExists("/dev/snd");
+}
+
+}  // namespace
+
 FluidMusic::Engine* FluidMusic::open() {
     // FluidSynth's own complaints about missing devices would repeat; one line of ours says it.
     for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
@@ -83,11 +107,11 @@ FluidMusic::Engine* FluidMusic::open() {
     engine->synth = new_fluid_synth(engine->settings);
     if (!engine->synth) return nullptr;
     // Sound servers first, then the device itself; never JACK, which may start a server.
-    // ALSA itself prints a page of errors when there is no sound card: try it only with one.
-    std::error_code noCard;
-    const bool soundCards = std::filesystem::exists("/dev/snd", noCard);
+    // Each is tried only when it is there: a server's socket, a sound card for ALSA (which
+    // prints a page of errors without one). Setting up a driver for nothing costs time and
+    // brings up the server libraries' own threads for no sound at all.
     for (const char* name : {"pulseaudio", "pipewire", "alsa"}) {
-        if (std::string_view(name) == "alsa" && !soundCards) continue;
+        if (!outputPresent(name)) continue;
         fluid_settings_setstr(engine->settings, "audio.driver", name);
         engine->driver = new_fluid_audio_driver(engine->settings, engine->synth);
         if (engine->driver) break;
