@@ -327,9 +327,9 @@ TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
     ASSERT_NE(view, nullptr);
     PageLoadCounter pageLoads(w.window.get());
     view->page()->load(QUrl("chrome://crash"));
-    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0; }, 10000));
+    // The readings drop at once; the fresh engine page follows when the crash is noticed.
+    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && pageLoads.loads >= 1; }, 10000));
     EXPECT_FALSE(w.control->isPlaying());
-    EXPECT_GE(pageLoads.loads, 1);  // a fresh engine page
     w.control->setMovie(path);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 500);
