@@ -99,12 +99,22 @@ ActionAssembler& ActionAssembler::constantPool(const std::vector<std::string>& c
     return action(0x88, data.bytes());
 }
 
-ActionAssembler& ActionAssembler::defineFunction(const std::string& name, const std::vector<std::string>& parameters,
-                                                 const std::function<void(ActionAssembler&)>& body) {
+namespace {
+
+// The code of a function body, which a 16-bit length in the function's record measures.
+Bytes functionBody(const std::function<void(ActionAssembler&)>& body) {
     ActionAssembler inner;
     body(inner);
-    const Bytes innerCode = inner.code();
-    if (innerCode.size() > 0xFFFF) throw std::length_error("AVM1 function body longer than 65535 bytes");
+    Bytes code = inner.code();
+    if (code.size() > 0xFFFF) throw std::length_error("AVM1 function body longer than 65535 bytes");
+    return code;
+}
+
+}  // namespace
+
+ActionAssembler& ActionAssembler::defineFunction(const std::string& name, const std::vector<std::string>& parameters,
+                                                 const std::function<void(ActionAssembler&)>& body) {
+    const Bytes innerCode = functionBody(body);
     ByteWriter data;
     data.string(name);
     data.u16(static_cast<std::uint16_t>(parameters.size()));
@@ -116,10 +126,7 @@ ActionAssembler& ActionAssembler::defineFunction(const std::string& name, const 
 
 ActionAssembler& ActionAssembler::defineFunction2(const std::string& name, const Function2Options& options,
                                                   const std::function<void(ActionAssembler&)>& body) {
-    ActionAssembler inner;
-    body(inner);
-    const Bytes innerCode = inner.code();
-    if (innerCode.size() > 0xFFFF) throw std::length_error("AVM1 function body longer than 65535 bytes");
+    const Bytes innerCode = functionBody(body);
     ByteWriter data;
     data.string(name);
     data.u16(static_cast<std::uint16_t>(options.parameters.size()));
