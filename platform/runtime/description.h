@@ -56,6 +56,7 @@ struct WindowDesc {
     Color backColor;
     std::string picture;     // art resource names
     std::string music;
+    std::string icon;        // the window's own icon; none when empty
     Pointer pointer = Pointer::Default;
     HandlerBindings handlers;
     std::vector<UnitDesc> units;
