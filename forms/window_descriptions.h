@@ -18,6 +18,7 @@ inline constexpr const char* kHelpWindow = "HelpWindow";
 const WindowDesc& mainWindow();
 const WindowDesc& playerWindow();
 const WindowDesc& sampleCourseWindow();
+const WindowDesc& lockWindow();
 const WindowDesc& noLessonsWindow();
 
 // Every description built so far; the runtime is given all of them at start.
