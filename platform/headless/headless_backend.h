@@ -51,6 +51,10 @@ public:
     // How many property changes reached the screen for a unit (unit "" for the window).
     int redraws(const std::string& window, const std::string& unit, Role role) const;
 
+    // The file-system path of every file a movie area read, in order (what a lesson
+    // start really opened, after the path rule).
+    const std::vector<std::string>& movieFilesRead() const { return movieFilesRead_; }
+
     // Icons handed to windows by setTrayIcon.
     const ByteSet& lastIcon() const { return lastIcon_; }
 
@@ -86,6 +90,7 @@ private:
     int musicStarts_ = 0;
     int musicPlaying_ = 0;
     ByteSet lastIcon_;
+    std::vector<std::string> movieFilesRead_;
 };
 
 }  // namespace velnor
