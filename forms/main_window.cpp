@@ -190,7 +190,8 @@ const WindowDesc& mainWindow() {
 }
 
 std::vector<const WindowDesc*> allWindows() {
-    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &lockWindow(), &noLessonsWindow()};
+    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &lockWindow(), &noLessonsWindow(), &updateWindow(),
+            &helpWindow()};
 }
 
 }  // namespace velnor::forms

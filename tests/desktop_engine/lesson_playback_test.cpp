@@ -92,6 +92,7 @@ protected:
     void openSubject(const std::vector<std::pair<const char*, swf::FixtureOptions>>& lessons) {
         writeIdleMovie(lessonOf(48, fps(24)));
         for (const auto& [name, options] : lessons) writeLesson(gbk("\\velnor\\sz\\") + gbk(name) + ".swf", options);
+        ::setenv("VELNOR_UPDATE_PAGE", "", 1);  // no update page: start-up reads nothing from the network
         startProgram(program);
         waitUntilShown(rig.backend.windowWidget(forms::kMainWindow));
         QTest::mouseClick(unit("识字"), Qt::LeftButton);
