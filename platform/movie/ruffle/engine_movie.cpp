@@ -46,7 +46,7 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this), alive_(std::make_shared<EngineMovie*>(this)) {
+    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";
@@ -85,7 +85,7 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
 }
 
 EngineMovie::~EngineMovie() {
-    alive_.reset();
+    loader_.cancel();
     if (view_) {
         view_->page()->setWebChannel(nullptr);
         delete view_.data();
