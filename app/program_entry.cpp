@@ -3,7 +3,8 @@
 #include "app/main_window.h"
 #include "app/subject_navigation.h"
 #include "forms/window_descriptions.h"
-#include "online/no_lessons.h"
+#include "online/register_online.h"
+#include "parental/register_parental_handlers.h"
 #include "player/register_player_handlers.h"
 #include "platform/runtime/process_exit.h"
 
@@ -14,7 +15,8 @@ void assembleProgram(HandlerRegistry& handlers, Program& program) {
     registerMainWindowHandlers(handlers, program);
     registerSubjectNavigation(handlers, program);
     player::registerPlayerHandlers(handlers, program);
-    registerNoLessonsHandlers(handlers, program);
+    registerParentalHandlers(handlers, program);
+    registerOnlineHandlers(handlers, program);
 }
 
 void startProgram(Program& program) {

@@ -18,7 +18,10 @@ inline constexpr const char* kHelpWindow = "HelpWindow";
 const WindowDesc& mainWindow();
 const WindowDesc& playerWindow();
 const WindowDesc& sampleCourseWindow();
+const WindowDesc& lockWindow();
 const WindowDesc& noLessonsWindow();
+const WindowDesc& updateWindow();
+const WindowDesc& helpWindow();
 
 // Every description built so far; the runtime is given all of them at start.
 std::vector<const WindowDesc*> allWindows();

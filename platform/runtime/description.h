@@ -58,6 +58,9 @@ struct WindowDesc {
     std::string music;
     std::string icon;        // the window's own icon; none when empty
     Pointer pointer = Pointer::Default;
+    // A close asked for by the user or the system (Alt+F4, the window manager) is ignored:
+    // the window ends only through its own handlers.
+    bool ignoresCloseRequests = false;
     HandlerBindings handlers;
     std::vector<UnitDesc> units;
 

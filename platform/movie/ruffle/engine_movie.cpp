@@ -12,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 
 // The control's life and its view. Its other concerns live in engine_movie_page.cpp (the
@@ -46,14 +47,14 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this), alive_(std::make_shared<EngineMovie*>(this)) {
+    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";
     hostMovie_ = readWholeFile(files_.hostMovieFile);
 
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    auto* page = new QWebEnginePage(view_);
+    auto* page = new EngineWebPage(view_, [this] { onEnginePanicked(); });
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     page->setBackgroundColor(Qt::black);
@@ -85,7 +86,7 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
 }
 
 EngineMovie::~EngineMovie() {
-    alive_.reset();
+    loader_.cancel();
     if (view_) {
         view_->page()->setWebChannel(nullptr);
         delete view_.data();

@@ -64,10 +64,11 @@ const velnor = (() => {
   return {
     attach(channelBridge) { bridge = channelBridge; },
     // Loads the host movie (stage size and rate are in its header) with the lesson.
-    loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd) {
+    // `base`: the folder the lesson's relative addresses resolve against (its own).
+    loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd, base) {
       generation = gen; mode = "host"; hold = holdAtEnd;
       freshPlayer();
-      load({ url: hostUrl, parameters: { velnorLesson: lessonUrl }, frameRate, backgroundColor: background });
+      load({ url: hostUrl, parameters: { velnorLesson: lessonUrl }, frameRate, backgroundColor: background, base });
     },
     // Loads another lesson into the running host movie: no new engine, no page load.
     loadInPlace(gen, lessonUrl) {
@@ -76,10 +77,10 @@ const velnor = (() => {
       else if (bridge) bridge.failed(gen, "the host movie is not running");
     },
     // An ActionScript 3 lesson: the host cannot run its code, so it plays alone.
-    loadDirect(gen, lessonUrl, background) {
+    loadDirect(gen, lessonUrl, background, base) {
       generation = gen; mode = "direct";
       freshPlayer();
-      load({ url: lessonUrl, backgroundColor: background });
+      load({ url: lessonUrl, backgroundColor: background, base });
     },
     play() {
       if (!player) return;
