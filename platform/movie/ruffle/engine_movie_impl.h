@@ -73,6 +73,9 @@ private:
     void onPageFailed(int generation, const QString& why) override;
     void onDoubleClick() override { notifyDoubleClicked(); }
     void onRenderProcessGone();
+    void onEnginePanicked();
+    // A fresh engine page at once, with no lesson: what follows a crash or a panic.
+    void renewPage(const char* why);
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
@@ -89,6 +92,7 @@ private:
     Text movie_;
     bool loop_ = true;
     int generation_ = 0;  // one per setMovie; page reports carry it
+    int retriedGeneration_ = 0;  // the load that was started again after a breakdown
     Mode mode_ = Mode::None;
     int expectedFrames_ = 0;  // header frame count of the accepted lesson
     double lessonRate_ = 0;
