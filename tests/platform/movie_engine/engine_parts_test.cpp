@@ -234,6 +234,7 @@ TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
         {"./vars.txt", "vars.txt"},
         {"sub/deep.txt", "sub/deep.txt"},
         {"sub%5Cdeep.txt", "sub/deep.txt"},                              // a backslash between names
+        {"SUB/Deep.TXT", "sub/deep.txt"},                                // another letter case
         {"%E8%AF%BE%E6%96%87.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},  // a Chinese name in UTF-8
         {"%BF%CE%CE%C4.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},        // the same name in GBK bytes
         {"link-in.txt", "vars.txt"},                                     // a link that stays inside
