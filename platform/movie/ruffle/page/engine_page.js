@@ -21,6 +21,7 @@ const velnor = (() => {
   let generation = 0;
   let mode = "none";  // "host": lesson inside the host movie; "direct": lesson loaded alone
   let hold = false;
+  let lastHost = null;  // what the last host load was given
 
   function stage() { return document.getElementById("stage"); }
 
@@ -66,14 +67,15 @@ const velnor = (() => {
     // Loads the host movie (stage size and rate are in its header) with the lesson.
     loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd) {
       generation = gen; mode = "host"; hold = holdAtEnd;
+      lastHost = { hostUrl, frameRate, background };
       freshPlayer();
       load({ url: hostUrl, parameters: { velnorLesson: lessonUrl }, frameRate, backgroundColor: background });
     },
-    // Loads another lesson into the running host movie: no new engine, no page load.
+    // Another lesson for the same stage: a fresh player all the same, so that nothing
+    // one lesson left in the engine's script world reaches the next.
     loadInPlace(gen, lessonUrl) {
-      generation = gen;
-      if (player && typeof player.velnorLoad === "function") player.velnorLoad(lessonUrl);
-      else if (bridge) bridge.failed(gen, "the host movie is not running");
+      if (!lastHost) { if (bridge) bridge.failed(gen, "the host movie is not running"); return; }
+      velnor.loadHost(gen, lastHost.hostUrl, lessonUrl, lastHost.frameRate, lastHost.background, hold);
     },
     // An ActionScript 3 lesson: the host cannot run its code, so it plays alone.
     loadDirect(gen, lessonUrl, background) {
