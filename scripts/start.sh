@@ -13,4 +13,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "start.sh: no display (DISPLAY is not set); run it on a desktop or as: xvfb-run -a scripts/start.sh" >&2
   exit 2
 fi
-exec build/program/velnor "$@"
+exec build/program/velnor-app "$@"

@@ -1,0 +1,75 @@
+#include <iostream>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "platform/movie/ruffle/engine_movie_impl.h"
+#include "platform/movie/ruffle/lesson_bytes.h"
+
+// The engine's page: served by the loopback server, started at the first call, and
+// made anew when its process stops.
+
+namespace velnor::engine {
+namespace {
+
+QByteArray contentTypeOf(const QString& name) {
+    if (name.endsWith(".wasm")) return "application/wasm";
+    if (name.endsWith(".js")) return "text/javascript";
+    if (name.endsWith(".html")) return "text/html; charset=utf-8";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+void EngineMovie::startPage() {
+    if (pageStarted_) return;
+    pageStarted_ = true;
+    pageReady_ = false;
+    if (!server_.isListening()) {
+        std::cerr << "velnor movie: cannot open a loopback port for the engine\n";
+        return;
+    }
+    server_.registerFile("engine.html", ":/velnor/engine/engine_page.html", contentTypeOf(".html"));
+    server_.registerFile("engine_page.js", ":/velnor/engine/engine_page.js", contentTypeOf(".js"));
+    server_.registerFile("qwebchannel.js", ":/qtwebchannel/qwebchannel.js", contentTypeOf(".js"));
+    const QDir ruffle(files_.ruffleFolder);
+    const QStringList names = ruffle.entryList({"*.js", "*.wasm"}, QDir::Files);
+    if (!names.contains("ruffle.js"))
+        std::cerr << "velnor movie: engine files missing in " << files_.ruffleFolder.toStdString() << "\n";
+    for (const QString& name : names)
+        server_.registerFile("ruffle/" + name, ruffle.filePath(name), contentTypeOf(name));
+    view_->setUrl(QUrl(server_.baseUrl() + "engine.html"));
+}
+
+void EngineMovie::callPage(const char* function, const QJsonArray& args) {
+    const QString script = QStringLiteral("velnor.%1.apply(null, %2);")
+                               .arg(QLatin1String(function),
+                                    QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+    if (pageReady_ && view_) {
+        view_->page()->runJavaScript(script);
+    } else {
+        startPage();
+        if (server_.isListening()) pendingCalls_.push_back(script);  // run once the page is ready
+    }
+}
+
+void EngineMovie::onPageReady() {
+    pageReady_ = true;
+    auto calls = std::move(pendingCalls_);
+    pendingCalls_.clear();
+    for (const QString& script : calls) view_->page()->runJavaScript(script);
+}
+
+void EngineMovie::onRenderProcessGone() {
+    std::cerr << "velnor movie: the engine's page stopped while playing " << displayName(movie_)
+              << "; it starts again empty\n";
+    forgetLesson();
+    pendingCalls_.clear();
+    pageReady_ = false;
+    // A fresh page right away, so that the next lesson plays without waiting.
+    if (view_) view_->setUrl(QUrl(server_.baseUrl() + "engine.html"));
+}
+
+}  // namespace velnor::engine
