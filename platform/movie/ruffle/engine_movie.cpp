@@ -46,7 +46,8 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this), alive_(std::make_shared<EngineMovie*>(this)) {
+    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this),
+      traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()), alive_(std::make_shared<EngineMovie*>(this)) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";
@@ -59,7 +60,7 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
     page->setBackgroundColor(Qt::black);
     channel_ = new QWebChannel(this);
     channel_->registerObject(QStringLiteral("bridge"), &bridge_);
-    page->setWebChannel(channel_);
+    setUpEnginePage(*page, *channel_);
     view_->setPage(page);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {

@@ -33,7 +33,6 @@ void EngineMovie::startPage() {
     }
     server_.registerFile("engine.html", ":/velnor/engine/engine_page.html", contentTypeOf(".html"));
     server_.registerFile("engine_page.js", ":/velnor/engine/engine_page.js", contentTypeOf(".js"));
-    server_.registerFile("qwebchannel.js", ":/qtwebchannel/qwebchannel.js", contentTypeOf(".js"));
     const QDir ruffle(files_.ruffleFolder);
     const QStringList names = ruffle.entryList({"*.js", "*.wasm"}, QDir::Files);
     if (!names.contains("ruffle.js"))
@@ -57,6 +56,7 @@ void EngineMovie::callPage(const char* function, const QJsonArray& args) {
 
 void EngineMovie::onPageReady() {
     pageReady_ = true;
+    if (traceLog_.enabled()) view_->page()->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
     auto calls = std::move(pendingCalls_);
     pendingCalls_.clear();
     for (const QString& script : calls) view_->page()->runJavaScript(script);
