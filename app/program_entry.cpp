@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/subject_navigation.h"
 #include "forms/window_descriptions.h"
-#include "online/no_lessons.h"
+#include "online/register_online.h"
 #include "player/register_player_handlers.h"
 #include "platform/runtime/process_exit.h"
 
@@ -14,7 +14,7 @@ void assembleProgram(HandlerRegistry& handlers, Program& program) {
     registerMainWindowHandlers(handlers, program);
     registerSubjectNavigation(handlers, program);
     player::registerPlayerHandlers(handlers, program);
-    registerNoLessonsHandlers(handlers, program);
+    registerOnlineHandlers(handlers, program);
 }
 
 void startProgram(Program& program) {

@@ -21,7 +21,7 @@ void releaseGlobals(ProgramState& state) {
     release(state.lessonFolder);
     // The task goes before the settings record that a running transfer may still read.
     if (state.downloadTask) {
-        state.downloadTask->release();
+        transferRelease(*state.downloadTask);
         state.downloadTask.reset();
     }
     release(state.onlineMovieUrl);

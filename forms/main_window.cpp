@@ -186,7 +186,7 @@ const WindowDesc& mainWindow() {
 }
 
 std::vector<const WindowDesc*> allWindows() {
-    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &noLessonsWindow()};
+    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &noLessonsWindow(), &updateWindow(), &helpWindow()};
 }
 
 }  // namespace velnor::forms

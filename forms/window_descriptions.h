@@ -19,6 +19,8 @@ const WindowDesc& mainWindow();
 const WindowDesc& playerWindow();
 const WindowDesc& sampleCourseWindow();
 const WindowDesc& noLessonsWindow();
+const WindowDesc& updateWindow();
+const WindowDesc& helpWindow();
 
 // Every description built so far; the runtime is given all of them at start.
 std::vector<const WindowDesc*> allWindows();

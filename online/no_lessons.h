@@ -1,7 +1,6 @@
 #pragma once
 // NoLessonsWindow's handlers and the course-download links of the player windows.
 #include "app/program.h"
-#include "platform/runtime/handler_registry.h"
 
 namespace velnor {
 
@@ -15,7 +14,5 @@ void openSamplePlayer(Program& p);
 void setCourseDownloadLink(Program& p);  // NoLessonsWindow: the short address
 void setPlayerDownloadLink(Program& p);  // PlayerWindow: the long address
 void setSampleDownloadLink(Program& p);  // SampleCourseWindow: the long address
-
-void registerNoLessonsHandlers(HandlerRegistry& handlers, Program& program);
 
 }  // namespace velnor

@@ -1,22 +1,38 @@
 #pragma once
-// The download library's two types: the task object of a transfer and its settings record.
-// The program creates both at start with the library's defaults and releases them at the
-// end, the task always before the settings record that was handed to it.
+// The download library: a transfer task that fetches one file over HTTP(S) on a worker
+// thread of its own, and the settings record that describes the transfer. The program
+// creates both at start with the library's defaults and releases them at the end, the
+// task always before the settings record that was handed to it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/runtime/types.h"
 
 namespace velnor {
 
-// Five 32-bit values in, a 32-bit result out: the event code first (3 started,
-// 4 finished, 9 failed), the total size in bytes third for "started".
+// Event codes, the first argument of the callback.
+inline constexpr std::int32_t kTransferStarted = 3;   // third argument: total size in bytes (0: unknown)
+inline constexpr std::int32_t kTransferFinished = 4;  // the file is stored under its final name
+inline constexpr std::int32_t kTransferFailed = 9;    // nothing is left in the target folder
+
+// Five 32-bit values in, a 32-bit result out: the event code first, the total size in bytes
+// third for "started". Called on the transfer's worker thread, one event at a time, in order.
 using TransferEventCallback = std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)>;
 
+// Name of the stored file in the target folder, whatever the address says.
+inline constexpr const char* kTransferFileName = "velnor.exe";
+
+// The twenty fields in the record's order. What a transfer uses: the address, the target
+// folder, the connect time-out, the receive time-out (the longest stall before the transfer
+// fails), the block size (the receive buffer), the resume offset, the referer, overwrite
+// (0: an existing file fails the transfer), the proxy (proxyMode 0 connects directly) and
+// the callback. The login fields belong to FTP and are never sent: only http and https are
+// fetched. The other fields are kept for the record and change nothing.
 struct TransferSettings {
     std::int32_t transferFlags = 1;
     Text sourceUrl;
-    Text targetFolder;
+    Text targetFolder;  // a path of the logic, ending in a backslash
     Text userName = "anonymous";
     Text loginPassword = "guest@example.com";  // the customary anonymous login, not a secret
     std::int32_t retryCount = 1;
@@ -35,6 +51,12 @@ struct TransferSettings {
     Text proxyAddress;
     Text proxyCredentials;
 
+    // Not one of the twenty: the public key (32 bytes) whose Ed25519 signature the file must
+    // carry, fetched from the address with ".sig" appended. With a key, a file without a
+    // valid signature fails the transfer and is deleted, and only a verified file is made
+    // executable. Without one the file is stored as it came, not executable.
+    ByteSet signatureKey;
+
     // Releases the text fields in the record's field order.
     void releaseTexts();
 };
@@ -42,20 +64,29 @@ struct TransferSettings {
 // A transfer task; empty (no transfer started) when made.
 class TransferTask {
 public:
-    TransferTask() = default;
+    TransferTask();
     TransferTask(const TransferTask&) = delete;
     TransferTask& operator=(const TransferTask&) = delete;
+    // Stops and joins a transfer that transferRelease has not ended.
     ~TransferTask();
 
-    bool started() const { return started_; }
-    bool released() const { return released_; }
-    // Ends a running transfer and frees what the task holds; safe on an empty task and
-    // when called again.
-    void release();
+    struct Worker;
 
 private:
-    bool started_ = false;
-    bool released_ = false;
+    friend bool transferStart(TransferTask&, const TransferSettings&);
+    friend std::int32_t transferProgress(TransferTask&);
+    friend void transferRelease(TransferTask&);
+    std::unique_ptr<Worker> worker_;
 };
+
+// Starts the transfer that the settings describe and returns at once. The settings are
+// copied: the record may change or go afterwards. False, with no event, when the task is
+// running a transfer already or has been released.
+bool transferStart(TransferTask& task, const TransferSettings& settings);
+// Bytes of the file received so far (0 before any transfer; held at 2^31-1).
+std::int32_t transferProgress(TransferTask& task);
+// Stops a running transfer (no event follows; its partial file is deleted), waits for its
+// thread and frees what the task holds. Later starts are refused.
+void transferRelease(TransferTask& task);
 
 }  // namespace velnor

@@ -8,18 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/folder_names.h"
 #include "platform/files/native_path.h"
 #include "platform/files/wildcard.h"
 #include "platform/text/code_pages.h"
+#include "platform/text/gbk_scan.h"
 #include "platform/text/utf8_decode.h"
 
 namespace velnor {
 
 struct FileSearch::State {
     DIR* folder = nullptr;
+    std::string nativeFolder;
     std::u32string namePattern;
-    // "*" followed by plain ASCII ("*.swf"): matched on the raw name bytes.
+    // "*" followed by plain ASCII ("*.swf"): matched on the raw bytes of UTF-8 names.
     std::optional<std::string> asciiSuffix;
+    // The folder's names, read once the first name needs the path rule's check.
+    std::optional<FolderNames> index;
 
     ~State() {
         if (folder != nullptr) closedir(folder);
@@ -63,40 +68,56 @@ FileSearch& FileSearch::operator=(FileSearch&&) noexcept = default;
 
 Text FileSearch::first(const Text& pattern) {
     end();
-    const std::string native = nativePath(pattern);
-    const std::size_t slash = native.rfind('/');
-    std::string folderPath;
-    std::string namePart;
-    if (slash == std::string::npos) {
-        folderPath = ".";
-        namePart = native;
-    } else {
-        folderPath = slash == 0 ? std::string("/") : native.substr(0, slash);
-        namePart = native.substr(slash + 1);
+    // The last separator, found character by character: a backslash trail byte is none.
+    std::size_t lastSeparator = Text::npos;
+    for (std::size_t pos = 0; pos < pattern.size(); pos += gbkCharacterSize(pattern, pos)) {
+        if (pattern[pos] == '\\' || pattern[pos] == '/') lastSeparator = pos;
     }
+    const Text namePart = lastSeparator == Text::npos ? pattern : pattern.substr(lastSeparator + 1);
     if (namePart.empty()) return Text();
+    std::string folderPath = ".";
+    if (lastSeparator == 0) {
+        folderPath = "/";
+    } else if (lastSeparator != Text::npos) {
+        folderPath = nativePath(pattern.substr(0, lastSeparator));
+    }
     DIR* folder = opendir(folderPath.c_str());
     if (folder == nullptr) return Text();
+    const std::string nameUtf8 = gbkToUtf8(namePart);
     state_ = std::make_unique<State>();
     state_->folder = folder;
-    state_->namePattern = decodeUtf8(namePart);
-    state_->asciiSuffix = plainAsciiSuffix(namePart);
+    state_->nativeFolder = folderPath;
+    state_->namePattern = decodeUtf8(nameUtf8);
+    state_->asciiSuffix = plainAsciiSuffix(nameUtf8);
     return next();
 }
 
 Text FileSearch::next() {
     if (!state_) return Text();
-    while (const dirent* entry = readdir(state_->folder)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") continue;
-        const bool matches = state_->asciiSuffix ? endsWithIgnoringAsciiCase(name, *state_->asciiSuffix)
-                                                 : wildcardMatches(state_->namePattern, decodeUtf8(name));
-        if (!matches) continue;
-        // A name that is not valid UTF-8 or has no GBK form cannot be told to the logic
-        // without changing it, and a changed name would open a different file.
-        std::optional<Text> gbkName = utf8ToGbk(name);
+    State& s = *state_;
+    while (const dirent* entry = readdir(s.folder)) {
+        const std::string_view raw(entry->d_name);
+        if (raw == "." || raw == "..") continue;
+        // Whatever its form, a name that matches "*.swf" ends in those bytes: most names
+        // of a large folder are turned down here, before any conversion.
+        if (s.asciiSuffix && !endsWithIgnoringAsciiCase(raw, *s.asciiSuffix)) continue;
+        // The logic gets the name by which it can open the file again: UTF-8 names in
+        // their GBK form, other names as the raw GBK bytes they are.
+        const std::optional<Text> gbkName = logicNameOf(raw);
         if (!gbkName) continue;
-        if (!isPlainFile(state_->folder, *entry)) continue;
+        const std::string utf8Name = gbkToUtf8(*gbkName);
+        // In raw GBK bytes a letter may be a trail byte: such names match by characters.
+        const bool matched = s.asciiSuffix && utf8Name == raw;
+        if (!matched && !wildcardMatches(s.namePattern, decodeUtf8(utf8Name))) continue;
+        if (!isPlainFile(s.folder, *entry)) continue;
+        // A name holding a backslash would be split by the path rule, and a name that the
+        // rule maps to another entry (a UTF-8 twin of a raw GBK name, say) would open
+        // that other file: neither is listed.
+        if (gbkFindAscii(*gbkName, '\\') != Text::npos) continue;
+        if (utf8Name != raw) {
+            if (!s.index) s.index.emplace(s.nativeFolder);
+            if (s.index->find(*gbkName) != raw) continue;
+        }
         return *gbkName;
     }
     end();

@@ -13,8 +13,14 @@ namespace velnor {
 //   for (Text name = search.first(folder + "\\*.swf"); !name.empty(); name = search.next()) ...
 //
 // Names come without folder, as GBK texts, in the order the folder yields them. Only
-// plain files are listed (symbolic links to plain files included); a name without a GBK
-// form is skipped. A missing or unreadable folder, or one that is a file, ends at once.
+// plain files are listed (symbolic links to plain files included). A name that is valid
+// UTF-8 comes in its GBK form; any other name is taken as raw GBK bytes (as packages
+// unpacked from Windows archives have them) and comes as those bytes. Each listed name
+// opens, through nativePath, exactly the file it was listed for; skipped are names
+// without a GBK form (or, raw, not valid GBK), names holding a backslash, and names that
+// the path rule maps to another entry (see native_path.h). The folder part of the
+// pattern is resolved by nativePath too, so a folder in another letter case is found.
+// A missing or unreadable folder, or one that is a file, ends at once.
 class FileSearch {
 public:
     FileSearch();

@@ -47,9 +47,11 @@ std::unique_ptr<MusicTrack> HeadlessBackend::play(const ByteSet&) {
 
 std::unique_ptr<MovieControl> HeadlessBackend::createMovie(const Window&, const Unit&) {
     auto clock = [this] { return loop_.nowMs(); };
-    auto loader = [](const Text& pathOrAddress) -> std::optional<ByteSet> {
-        std::ifstream in(nativePath(pathOrAddress), std::ios::binary);
+    auto loader = [this](const Text& pathOrAddress) -> std::optional<ByteSet> {
+        const std::string path = nativePath(pathOrAddress);
+        std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
+        movieFilesRead_.push_back(path);
         return ByteSet(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     return std::make_unique<TimelineMovie>(clock, loader);

@@ -42,6 +42,10 @@ public:
     int musicStarts() const { return musicStarts_; }
     int musicPlaying() const { return musicPlaying_; }
 
+    // The file-system path of every file a movie area read, in order (what a lesson
+    // start really opened, after the path rule).
+    const std::vector<std::string>& movieFilesRead() const { return movieFilesRead_; }
+
     // Icons handed to windows by setTrayIcon.
     const ByteSet& lastIcon() const { return lastIcon_; }
 
@@ -75,6 +79,7 @@ private:
     int musicStarts_ = 0;
     int musicPlaying_ = 0;
     ByteSet lastIcon_;
+    std::vector<std::string> movieFilesRead_;
 };
 
 }  // namespace velnor

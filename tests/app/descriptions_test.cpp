@@ -11,7 +11,7 @@ namespace {
 
 // Handlers of subsystems that are not built yet; each entry goes when its handler lands.
 const std::set<std::string> kNotYetBuilt = {
-    "tickUsageClock", "toggleHelpWindow", "toggleParentalPanel", "changeParentalPassword",
+    "tickUsageClock", "toggleParentalPanel", "changeParentalPassword",
     "cancelParentalPanel", "saveStudyTimeSetting", "onStudyTimeUp",
 };
 

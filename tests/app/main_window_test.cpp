@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, EndingBeforeAnythingHappenedStillReleasesEverything) {
     p.start();
     TransferTask* task = p.program.state.downloadTask.get();
     ASSERT_NE(task, nullptr);
-    EXPECT_FALSE(task->started());
+    EXPECT_EQ(transferProgress(*task), 0) << "an empty task";
     EXPECT_EQ(p.program.state.downloadSettings->userName, "anonymous");
     EXPECT_EQ(p.program.state.downloadSettings->fileTypes, ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm");
     EXPECT_EQ(p.program.state.downloadSettings->connectTimeoutMs, 20000);

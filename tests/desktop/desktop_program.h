@@ -1,6 +1,7 @@
 #pragma once
 // The whole program on the desktop backend, with a program folder of its own and scripted
 // message boxes.
+#include <cstdlib>
 #include <optional>
 
 #include "app/program_entry.h"
@@ -26,6 +27,7 @@ class DesktopProgram : public ::testing::Test {
 protected:
     DesktopProgram() : rig(&music), program{rig.rt, {}}, boxes(rig.backend) {
         overrideProgramFolder(folder.path().string());
+        ::setenv("VELNOR_UPDATE_PAGE", "", 1);  // no update page unless a test serves one
         setProcessTerminator([this](int code) { exitCode = code; });
         assembleProgram(rig.handlers, program);
     }

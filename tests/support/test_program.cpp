@@ -1,6 +1,7 @@
 #include "tests/support/test_program.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace velnor::testing {
@@ -22,6 +23,8 @@ TestProgram::TestProgram()
     : backend(std::string(VELNOR_ART_FOLDER)), rt(backend.platform(), handlers), program{rt, {}}, user(backend, rt) {
     backend.attach(&rt);
     overrideProgramFolder(folder_.path().string());
+    // No update page unless a test serves one: start-up reads nothing from the network.
+    ::setenv("VELNOR_UPDATE_PAGE", "", 1);
     setProcessTerminator([this](int code) { exitCode_ = code; });
     assembleProgram(handlers, program);
 }

@@ -47,7 +47,7 @@ QByteArray readWholeFile(const QString& path) {
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
     : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this),
-      traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()), alive_(std::make_shared<EngineMovie*>(this)) {
+      traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";
@@ -86,7 +86,7 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
 }
 
 EngineMovie::~EngineMovie() {
-    alive_.reset();
+    loader_.cancel();
     if (view_) {
         view_->page()->setWebChannel(nullptr);
         delete view_.data();

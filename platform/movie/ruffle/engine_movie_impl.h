@@ -14,6 +14,7 @@
 #include "platform/movie/movie_control.h"
 #include "platform/movie/ruffle/engine_bridge.h"
 #include "platform/movie/ruffle/engine_movie.h"
+#include "platform/movie/ruffle/lesson_loader.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/playback_readings.h"
@@ -49,12 +50,20 @@ private:
         int width = 0, height = 0;
         std::uint16_t frameRateFixed = 0;
         std::string background;
+        QString base;  // the engine's base address for relative loads
         friend bool operator==(const HostKey&, const HostKey&) = default;
     };
 
     void startPage();
     void callPage(const char* function, const QJsonArray& args);
-    void onLessonBytes(int generation, const ByteSet& bytes);
+    // Where the page finds a lesson, and what its relative addresses resolve against.
+    struct ServedLesson {
+        QString folderName;  // what the file server holds for it: "lesson-<n>" or "web-<n>"
+        QString url;         // the lesson's own address, ending in its own file name
+        QString base;
+    };
+    void onLessonPrepared(int generation, const PreparedLesson& lesson);
+    ServedLesson serveLesson(int generation, const PreparedLesson& lesson);
     // Back to no lesson: readings 0, the host must be loaded again.
     void forgetLesson();
     void fail(const std::string& why);
@@ -89,14 +98,15 @@ private:
     bool hostReady_ = false;
     std::optional<HostKey> hostKey_;
     QString lessonName_, hostName_;  // what the file server holds for the page now
+    Text mountedFolder_;             // the local lesson folder served as lessonName_; empty for none
     HostReportReadings hostReadings_;
     LessonTraceLog traceLog_;
     EstimatedReadings estimate_;
     bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
     QTimer holdTimer_;
     QTimer loadWatch_;
-    // Checked on the GUI thread by web fetches finishing after the control is gone.
-    std::shared_ptr<EngineMovie*> alive_;
+    // Last member: destroyed first, so that no load outlives what it reports to.
+    LessonLoader loader_{this};
 };
 
 }  // namespace velnor::engine

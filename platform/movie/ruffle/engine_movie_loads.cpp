@@ -1,16 +1,48 @@
 #include <iostream>
 
-#include <QCoreApplication>
+#include <QUrl>
 
 #include "platform/movie/ruffle/engine_movie_impl.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 #include "platform/movie/ruffle/swf_stage_bytes.h"
 #include "platform/movie/swf_header.h"
+#include "platform/text/code_pages.h"
 
 // Getting a lesson to the engine: its bytes read or fetched, checked, served, and the
 // page told how to load it (in the host movie, or on its own for ActionScript 3).
 
 namespace velnor::engine {
+
+// Where a lesson is served: under its own file name in a folder of its own load, so
+// that its `_url` ends in its own name and addresses relative to it stay below.
+// Lessons of one folder share its mount, so that they load into the running host
+// movie, whose engine keeps the base address it was started with.
+EngineMovie::ServedLesson EngineMovie::serveLesson(int generation, const PreparedLesson& lesson) {
+    ServedLesson served;
+    QString name;
+    if (isWebAddress(movie_)) {
+        const QUrl address(QString::fromStdString(movie_));
+        name = address.fileName().isEmpty() ? QStringLiteral("lesson.swf") : address.fileName();
+        served.folderName = QStringLiteral("web-%1").arg(generation);
+        served.base = address.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+        mountedFolder_.clear();
+    } else {
+        const LessonPathParts parts = splitLessonPath(movie_);
+        const Text folder = parts.folder.empty() ? Text(".") : parts.folder;
+        name = QString::fromStdString(gbkToUtf8(parts.fileName));
+        served.folderName = folder == mountedFolder_ ? lessonName_ : QStringLiteral("lesson-%1").arg(generation);
+        if (folder != mountedFolder_) server_.registerFolder(served.folderName, folder);
+        mountedFolder_ = folder;
+    }
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
+    const QString folderUrl = server_.baseUrl() + served.folderName + "/";
+    served.url = folderUrl + encoded;
+    if (served.base.isEmpty()) served.base = folderUrl;
+    else server_.registerBytes(served.folderName + "/" + encoded, lesson.webBytes, "application/x-shockwave-flash");
+    if (!lessonName_.isEmpty() && lessonName_ != served.folderName) server_.unregister(lessonName_);
+    lessonName_ = served.folderName;
+    return served;
+}
 
 void EngineMovie::setMovie(const Text& pathOrAddress) {
     movie_ = pathOrAddress;
@@ -23,46 +55,23 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
     holdTimer_.stop();
     loadWatch_.stop();
 
-    if (isWebAddress(pathOrAddress)) {
-        // The movie shown so far halts while the new one is on its way.
-        if (mode_ != Mode::None) callPage("stop", {});
-        std::weak_ptr<EngineMovie*> alive = alive_;
-        fetchWebLesson(pathOrAddress, [alive, generation](ByteSet bytes) {
-            QCoreApplication* app = QCoreApplication::instance();
-            if (!app) return;  // the program is ending
-            QMetaObject::invokeMethod(
-                app,
-                [alive, generation, bytes = std::move(bytes)] {
-                    if (auto self = alive.lock()) (*self)->onLessonBytes(generation, bytes);
-                },
-                Qt::QueuedConnection);
-        });
-        return;
-    }
-    const auto bytes = readLocalLesson(pathOrAddress);
-    if (!bytes) return fail("cannot read the file");
-    onLessonBytes(generation, *bytes);
+    // The movie shown so far halts while a web lesson is on its way.
+    if (isWebAddress(pathOrAddress) && mode_ != Mode::None) callPage("stop", {});
+    loader_.start(pathOrAddress, [this, generation](PreparedLesson lesson) { onLessonPrepared(generation, lesson); });
 }
 
-void EngineMovie::onLessonBytes(int generation, const ByteSet& bytes) {
+void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson) {
     if (generation != generation_) return;  // a later setMovie has taken over
-    if (bytes.empty()) return fail(isWebAddress(movie_) ? "cannot fetch the address" : "empty file");
-    const auto info = readSwfInfo(bytes);
-    if (!info) return fail("not an SWF movie");
-    if (info->tagsTruncated || info->frameCount == 0) return fail("truncated or damaged SWF movie");
+    if (!lesson.failure.empty()) return fail(lesson.failure);
+    const SwfInfo* info = &lesson.info;
 
-    const QString lessonName = QStringLiteral("lesson-%1.swf").arg(generation);
-    server_.registerBytes(lessonName, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<qsizetype>(bytes.size())),
-                          "application/x-shockwave-flash");
-    if (!lessonName_.isEmpty() && lessonName_ != lessonName) server_.unregister(lessonName_);
-    lessonName_ = lessonName;
-    const QString lessonUrl = server_.baseUrl() + lessonName;
+    const ServedLesson served = serveLesson(generation, lesson);
+    const QString lessonUrl = served.url;
 
     expectedFrames_ = info->frameCount;
     loadWatch_.start();
     lessonRate_ = info->playingRateFixed() / 256.0;
-    const auto background = lessonBackground(bytes);
+    const auto& background = lesson.background;
     const QJsonValue backgroundArg = background ? QJsonValue(QString::fromStdString(*background)) : QJsonValue();
 
     if (info->actionScript3) {
@@ -70,7 +79,7 @@ void EngineMovie::onLessonBytes(int generation, const ByteSet& bytes) {
         hostReady_ = false;
         hostKey_.reset();
         estimate_.setLoop(loop_);
-        callPage("loadDirect", {generation, lessonUrl, backgroundArg});
+        callPage("loadDirect", {generation, lessonUrl, backgroundArg, served.base});
         return;
     }
 
@@ -79,7 +88,7 @@ void EngineMovie::onLessonBytes(int generation, const ByteSet& bytes) {
     const HostKey key{info->stage.width > 0 ? info->stage.width : 550,
                       info->stage.height > 0 ? info->stage.height : 400,
                       info->playingRateFixed(),
-                      background.value_or("")};
+                      background.value_or(""), served.base};
     // Every lesson gets a fresh host (about 60 ms): nothing one lesson left in the
     // engine's script world reaches the next.
     const auto host = withStageAndRate(ByteSet(hostMovie_.begin(), hostMovie_.end()), key.width, key.height,
@@ -98,7 +107,7 @@ void EngineMovie::onLessonBytes(int generation, const ByteSet& bytes) {
     // of 0 is replaced, as the headless timeline does.
     const QJsonValue forcedRate = info->frameRateFixed ? QJsonValue() : QJsonValue(key.frameRateFixed / 256.0);
     callPage("loadHost", {generation, server_.baseUrl() + hostName, lessonUrl, forcedRate,
-                          backgroundArg, !loop_});
+                          backgroundArg, !loop_, served.base});
 }
 
 void EngineMovie::forgetLesson() {

@@ -1,14 +1,22 @@
 #include "platform/movie/ruffle/loopback_file_server.h"
 
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+
+#include "platform/movie/ruffle/lesson_folder_path.h"
 
 namespace velnor::engine {
 namespace {
 
 constexpr qsizetype kMaxRequestHead = 16 * 1024;
+// A file goes out in pieces of this size, so that a big one is never held whole.
+constexpr qint64 kSendChunk = 256 * 1024;
 
 QString randomPrefix() {
     // 128 random bits from the system's generator, as hex.
@@ -21,31 +29,143 @@ QByteArray statusResponse(const QByteArray& status) {
     return "HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
-}  // namespace
-
-LoopbackFileServer::LoopbackFileServer(QObject* parent) : QObject(parent), prefix_(randomPrefix()) {
-    connect(&server_, &QTcpServer::newConnection, this, &LoopbackFileServer::onNewConnection);
-    server_.listen(QHostAddress::LocalHost, 0);
+QByteArray okHead(const QByteArray& contentType, qint64 length, bool cacheable) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(length) +
+           "\r\nCache-Control: " + (cacheable ? QByteArray("max-age=86400") : QByteArray("no-store")) +
+           "\r\nConnection: close\r\n\r\n";
 }
 
+// Lesson files by their ending; the engine looks at the bytes, a browser at the type.
+QByteArray lessonFileType(const QString& path) {
+    const QString lower = path.toLower();
+    if (lower.endsWith(".swf")) return "application/x-shockwave-flash";
+    if (lower.endsWith(".xml")) return "text/xml";
+    if (lower.endsWith(".txt")) return "text/plain";
+    if (lower.endsWith(".mp3")) return "audio/mpeg";
+    if (lower.endsWith(".flv")) return "video/x-flv";
+    if (lower.endsWith(".jpg") || lower.endsWith(".jpeg")) return "image/jpeg";
+    if (lower.endsWith(".png")) return "image/png";
+    return "application/octet-stream";
+}
+
+void finish(QTcpSocket* socket, const QByteArray& data) {
+    socket->write(data);
+    socket->disconnectFromHost();  // closes once everything is written
+}
+
+// Writes the head, then the file piece by piece as the socket drains.
+void sendFile(QTcpSocket* socket, QFile* file, const QByteArray& contentType, bool cacheable, bool headOnly) {
+    file->setParent(socket);
+    socket->write(okHead(contentType, file->size(), cacheable));
+    if (headOnly) return socket->disconnectFromHost();
+    auto pump = [socket, file] {
+        while (socket->bytesToWrite() < kSendChunk && !file->atEnd()) {
+            const QByteArray piece = file->read(kSendChunk);
+            if (piece.isEmpty()) break;
+            socket->write(piece);
+        }
+        if (file->atEnd() || file->error() != QFileDevice::NoError) {
+            QObject::disconnect(socket, &QTcpSocket::bytesWritten, file, nullptr);
+            socket->disconnectFromHost();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, file, pump);
+    pump();
+}
+
+}  // namespace
+
+struct LoopbackFileServer::State {
+    struct Entry {
+        QByteArray bytes;
+        QString filePath;  // a registered file; empty otherwise
+        Text folderRoot;   // a registered lesson folder; empty otherwise
+        QByteArray contentType;
+    };
+
+    void onNewConnection();
+    void answer(QTcpSocket* socket, const QByteArray& requestHead);
+    // The entry for a request path, and for a folder the rest of the path below it.
+    std::optional<std::pair<Entry, QByteArray>> lookUp(const QByteArray& path);
+
+    const QString prefix = randomPrefix();
+    QThread thread;
+    QObject* home = nullptr;  // lives on `thread`; parent of the server and its sockets
+    QTcpServer* server = nullptr;
+    quint16 port = 0;
+    mutable QMutex mutex;            // guards entries
+    QHash<QString, Entry> entries;  // key: "/<prefix>/<name>"
+};
+
+LoopbackFileServer::LoopbackFileServer() : state_(std::make_unique<State>()) {
+    State* s = state_.get();
+    s->thread.setObjectName("loopback file server");
+    s->thread.start();
+    s->home = new QObject;
+    s->home->moveToThread(&s->thread);
+    QMetaObject::invokeMethod(
+        s->home,
+        [s] {
+            s->server = new QTcpServer(s->home);
+            QObject::connect(s->server, &QTcpServer::newConnection, s->home, [s] { s->onNewConnection(); });
+            if (s->server->listen(QHostAddress::LocalHost, 0)) s->port = s->server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+LoopbackFileServer::~LoopbackFileServer() {
+    State* s = state_.get();
+    QMetaObject::invokeMethod(s->home, [s] { delete s->home; }, Qt::BlockingQueuedConnection);
+    s->thread.quit();
+    s->thread.wait();
+}
+
+bool LoopbackFileServer::isListening() const { return state_->port != 0; }
+
 QString LoopbackFileServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1/%2/").arg(server_.serverPort()).arg(prefix_);
+    return QStringLiteral("http://127.0.0.1:%1/%2/").arg(state_->port).arg(state_->prefix);
 }
 
 void LoopbackFileServer::registerBytes(const QString& name, QByteArray bytes, const QByteArray& contentType) {
-    entries_.insert("/" + prefix_ + "/" + name, Entry{std::move(bytes), {}, contentType});
+    QMutexLocker lock(&state_->mutex);
+    state_->entries.insert("/" + state_->prefix + "/" + name, State::Entry{std::move(bytes), {}, {}, contentType});
 }
 
 void LoopbackFileServer::registerFile(const QString& name, const QString& filePath, const QByteArray& contentType) {
-    entries_.insert("/" + prefix_ + "/" + name, Entry{{}, filePath, contentType});
+    QMutexLocker lock(&state_->mutex);
+    state_->entries.insert("/" + state_->prefix + "/" + name, State::Entry{{}, filePath, {}, contentType});
 }
 
-void LoopbackFileServer::unregister(const QString& name) { entries_.remove("/" + prefix_ + "/" + name); }
+void LoopbackFileServer::registerFolder(const QString& name, const Text& gbkRoot) {
+    QMutexLocker lock(&state_->mutex);
+    state_->entries.insert("/" + state_->prefix + "/" + name, State::Entry{{}, {}, gbkRoot, {}});
+}
 
-void LoopbackFileServer::onNewConnection() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+void LoopbackFileServer::unregister(const QString& name) {
+    QMutexLocker lock(&state_->mutex);
+    state_->entries.remove("/" + state_->prefix + "/" + name);
+}
+
+std::optional<std::pair<LoopbackFileServer::State::Entry, QByteArray>> LoopbackFileServer::State::lookUp(
+    const QByteArray& path) {
+    QMutexLocker lock(&mutex);
+    // Names are registered in plain ASCII, so the raw request path is compared as it is.
+    if (const auto found = entries.constFind(QString::fromLatin1(path)); found != entries.constEnd()) {
+        if (found->folderRoot.empty()) return std::make_pair(*found, QByteArray());
+    }
+    const QByteArray mine = "/" + prefix.toLatin1() + "/";
+    if (!path.startsWith(mine)) return std::nullopt;
+    const qsizetype slash = path.indexOf('/', mine.size());
+    if (slash < 0) return std::nullopt;
+    const auto folder = entries.constFind(QString::fromLatin1(path.left(slash)));
+    if (folder == entries.constEnd() || folder->folderRoot.empty()) return std::nullopt;
+    return std::make_pair(*folder, path.mid(slash + 1));
+}
+
+void LoopbackFileServer::State::onNewConnection() {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             // Requests are small; the head waits in the socket's own buffer until complete.
             const QByteArray pending = socket->peek(kMaxRequestHead);
             const qsizetype end = pending.indexOf("\r\n\r\n");
@@ -58,44 +178,36 @@ void LoopbackFileServer::onNewConnection() {
     }
 }
 
-void LoopbackFileServer::answer(QTcpSocket* socket, const QByteArray& requestHead) {
+void LoopbackFileServer::State::answer(QTcpSocket* socket, const QByteArray& requestHead) {
     const QList<QByteArray> requestLine = requestHead.left(requestHead.indexOf("\r\n")).split(' ');
-    auto finish = [socket](const QByteArray& data) {
-        socket->write(data);
-        socket->disconnectFromHost();  // closes once everything is written
-    };
-    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-        finish(statusResponse("400 Bad Request"));
-        return;
-    }
-    const bool head = requestLine[0] == "HEAD";
-    if (!head && requestLine[0] != "GET") {
-        finish(statusResponse("405 Method Not Allowed"));
-        return;
-    }
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) return finish(socket, statusResponse("400 Bad Request"));
+    const bool headOnly = requestLine[0] == "HEAD";
+    if (!headOnly && requestLine[0] != "GET") return finish(socket, statusResponse("405 Method Not Allowed"));
     QByteArray path = requestLine[1];
     if (const qsizetype query = path.indexOf('?'); query >= 0) path.truncate(query);
-    const auto found = entries_.constFind(QString::fromLatin1(path));
-    if (found == entries_.constEnd()) {
-        finish(statusResponse("404 Not Found"));
-        return;
+    const auto found = lookUp(path);
+    if (!found) return finish(socket, statusResponse("404 Not Found"));
+    const Entry& entry = found->first;
+
+    QString filePath = entry.filePath;
+    QByteArray contentType = entry.contentType;
+    if (!entry.folderRoot.empty()) {
+        const auto file = fileInsideLessonFolder(entry.folderRoot, found->second);
+        if (!file) return finish(socket, statusResponse("404 Not Found"));
+        filePath = QString::fromStdString(file->string());
+        contentType = lessonFileType(filePath);
     }
-    QByteArray body = found->bytes;
-    if (!found->filePath.isEmpty()) {
-        QFile file(found->filePath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            finish(statusResponse("404 Not Found"));
-            return;
-        }
-        body = file.readAll();
+    if (filePath.isEmpty()) {
+        socket->write(okHead(contentType, entry.bytes.size(), false));
+        return finish(socket, headOnly ? QByteArray() : entry.bytes);
     }
-    QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: " + found->contentType +
-                          "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                          "\r\nCache-Control: " +
-                          (found->filePath.isEmpty() ? QByteArray("no-store") : QByteArray("max-age=86400")) +
-                          "\r\nConnection: close\r\n\r\n";
-    if (!head) response += body;
-    finish(response);
+    auto* file = new QFile(filePath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return finish(socket, statusResponse("404 Not Found"));
+    }
+    // The engine's own files may be kept by the page; a lesson's files are read anew.
+    sendFile(socket, file, contentType, entry.folderRoot.empty(), headOnly);
 }
 
 }  // namespace velnor::engine

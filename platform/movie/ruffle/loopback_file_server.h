@@ -1,24 +1,28 @@
 #pragma once
 // A tiny HTTP server for the engine's page: it binds 127.0.0.1 on a random port,
 // every address it answers lies under a random, unguessable prefix, and it answers
-// only for names the program registered (bytes held in memory, or one file the
-// program named). A request path is looked up as a whole and never turned into a
-// file path.
+// only for names the program registered: bytes held in memory, one file the program
+// named, or the files of a lesson's folder (found by the lesson folder rule, never
+// outside the folder). It runs on a thread of its own, so that no file is ever read
+// on the thread that registers; every member may be called from any thread.
+#include <memory>
+
 #include <QByteArray>
-#include <QHash>
-#include <QObject>
 #include <QString>
-#include <QTcpServer>
+
+#include "platform/runtime/types.h"
 
 namespace velnor::engine {
 
-class LoopbackFileServer : public QObject {
-    Q_OBJECT
+class LoopbackFileServer {
 public:
-    explicit LoopbackFileServer(QObject* parent = nullptr);
+    LoopbackFileServer();
+    ~LoopbackFileServer();
+    LoopbackFileServer(const LoopbackFileServer&) = delete;
+    LoopbackFileServer& operator=(const LoopbackFileServer&) = delete;
 
     // False when no loopback port could be opened.
-    bool isListening() const { return server_.isListening(); }
+    bool isListening() const;
     // "http://127.0.0.1:<port>/<prefix>/" — every registered name lives below it.
     QString baseUrl() const;
 
@@ -26,20 +30,14 @@ public:
     void registerBytes(const QString& name, QByteArray bytes, const QByteArray& contentType);
     // Serves the file at `filePath` (read on each request) at baseUrl() + name.
     void registerFile(const QString& name, const QString& filePath, const QByteArray& contentType);
+    // Serves the files below the folder `gbkRoot` (a GBK path, as the logic writes
+    // paths) read-only at baseUrl() + name + "/" + their path inside the folder.
+    void registerFolder(const QString& name, const Text& gbkRoot);
     void unregister(const QString& name);
 
 private:
-    struct Entry {
-        QByteArray bytes;
-        QString filePath;  // empty when bytes are served
-        QByteArray contentType;
-    };
-    void onNewConnection();
-    void answer(class QTcpSocket* socket, const QByteArray& requestHead);
-
-    QTcpServer server_;
-    QString prefix_;
-    QHash<QString, Entry> entries_;  // key: full request path "/<prefix>/<name>"
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace velnor::engine

@@ -116,5 +116,25 @@ TEST(FileSearch, FolderWithABackslashTrailByte) {
     EXPECT_EQ(search.first(folder.gbk() + "\\\x81\x5C\\*.swf"), "lesson.swf");
 }
 
+
+// Names as packages unpacked from Windows archives have them (this file's literals are
+// GBK, so "小兔子" here is raw GBK bytes).
+TEST(FileSearch, ListsRawGbkNamesThatOpenTheirOwnFile) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.native("VELNOR/SZ"));
+    const std::string sz = folder.native("VELNOR/SZ/");
+    for (const std::string name : {"A.SWF", "小兔子.swf", "熊猫.swf", "小\\兔.swf"}) writeBytes(sz + name, "x");
+    writeBytes(sz + utf8(u8"熊猫.swf"), "x");    // the UTF-8 twin wins: the raw one is not listed
+    writeBytes(sz + utf8(u8"宝贝.swf"), "x");
+    writeBytes(sz + "back\\slash.swf", "x");   // UTF-8, but the path rule would split it
+    writeBytes(sz + "\x81\x73", "x");            // raw GBK whose trail byte is an 's'
+
+    FileSearch search;
+    const std::vector<Text> expected = {"A.SWF", "小兔子.swf", "熊猫.swf", "宝贝.swf"};
+    EXPECT_EQ(sorted(listAll(search, folder.gbk() + "\\velnor\\sz\\*.swf")), sorted(expected));
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\velnor\\sz\\*s"), std::vector<Text>{});
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\velnor\\sz\\?"), std::vector<Text>{"\x81\x73"});  // one character
+}
+
 }  // namespace
 }  // namespace velnor

@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "tests/platform/movie_engine/engine_test_support.h"
+#include "tests/platform/movie_engine/lesson_package.h"
+#include "platform/net/http_get.h"
 #include "tests/platform/net/tiny_http_server.h"
 
 namespace velnor {
@@ -333,6 +335,47 @@ TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
     w.control->setMovie(path);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 500);
+}
+
+TEST(EngineMovie, ALessonLoadsTheFilesOfItsOwnFolderAndNothingBeside) {
+    QTemporaryDir dir;
+    const auto package = testing::writeLessonPackage(dir.path().toStdString());
+    MovieWindow w;
+    w.control->setMovie(package.mainMovie);
+    testing::PackageSquares squares;
+    const bool whole = waitUntil(
+        [&] {
+            squares = testing::packageSquaresIn(pictureOf(w.window.get()));
+            return squares.all();
+        },
+        kLoadTimeoutMs);
+    EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
+                       << squares.loaded[2] << ", part " << squares.loaded[3];
+    pumpEvents(500);  // time for the forbidden file, had it been served
+    EXPECT_FALSE(testing::packageSquaresIn(pictureOf(w.window.get())).outsideRead);
+}
+
+// The test server answers one connection at a time and holds the silent one open until
+// the client lets go: a lesson from it after a silent one arrives only if the silent
+// fetch ended.
+TEST(EngineMovie, ANewerLessonEndsTheWebFetchItSupersedes) {
+    testing::TinyHttpServer server;
+    server.set("/slow.swf", {200, "", "", true});
+    const auto bytes = swf::makeFixtureMovie(lesson(300, 30));
+    server.set("/fast.swf", {200, std::string(bytes.begin(), bytes.end())});
+    {
+        MovieWindow w;
+        w.control->setMovie(server.url("/slow.swf"));
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }, 5000));
+        w.control->setMovie(server.url("/fast.swf"));
+        ASSERT_TRUE(startsPlaying(*w.control));
+        EXPECT_EQ(w.control->totalFrames(), 300);
+
+        w.control->setMovie(server.url("/slow.swf"));
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 3; }, 5000));
+    }  // the control goes with that fetch under way
+    // It ended the fetch before it went: the server is free for the next client.
+    EXPECT_EQ(httpGet(server.url("/fast.swf"), std::chrono::seconds(5)).size(), bytes.size());
 }
 
 }  // namespace

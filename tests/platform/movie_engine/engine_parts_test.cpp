@@ -9,9 +9,14 @@
 #include <QThread>
 #include <QUrl>
 
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/movie/ruffle/host_movie.h"
+#include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
@@ -232,6 +237,98 @@ TEST(LoopbackFileServer, AnswersOnlyRegisteredNamesUnderItsPrefix) {
 
     server.unregister("lesson-1.swf");
     EXPECT_EQ(get(prefix + "lesson-1.swf").statusLine, "HTTP/1.1 404 Not Found");
+}
+
+// A lesson folder with files, a subfolder and links, and a file beside it.
+struct LessonFolderOnDisk {
+    LessonFolderOnDisk() {
+        const std::filesystem::path top(dir.path().toStdString());
+        root = top / "lesson";
+        std::filesystem::create_directories(root / "sub");
+        std::filesystem::create_directories(top / "elsewhere");
+        write(root / "vars.txt", "answer=42");
+        write(root / "sub" / "deep.txt", "deep");
+        write(root / "\xe8\xaf\xbe\xe6\x96\x87.txt", "chinese");  // 课文.txt
+        write(top / "outside.txt", "secret");
+        write(top / "elsewhere" / "x.txt", "secret");
+        std::filesystem::create_symlink(top / "outside.txt", root / "link-out.txt");
+        std::filesystem::create_symlink(root / "vars.txt", root / "link-in.txt");
+        std::filesystem::create_directory_symlink(top / "elsewhere", root / "linked-dir");
+    }
+    static void write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    Text gbkRoot() const { return root.string(); }  // an ASCII path: its GBK text is the same
+
+    QTemporaryDir dir;
+    std::filesystem::path root;
+};
+
+TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
+    LessonFolderOnDisk folder;
+    struct Case {
+        const char* request;
+        const char* file;  // inside the root; nullptr: nothing may be served
+    };
+    const Case cases[] = {
+        {"vars.txt", "vars.txt"},
+        {"./vars.txt", "vars.txt"},
+        {"sub/deep.txt", "sub/deep.txt"},
+        {"sub%5Cdeep.txt", "sub/deep.txt"},                              // a backslash between names
+        {"%E8%AF%BE%E6%96%87.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},  // a Chinese name in UTF-8
+        {"%BF%CE%CE%C4.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},        // the same name in GBK bytes
+        {"link-in.txt", "vars.txt"},                                     // a link that stays inside
+        {"../outside.txt", nullptr},
+        {"%2e%2e/outside.txt", nullptr},
+        {"sub/../../outside.txt", nullptr},
+        {"sub%5C..%5C..%5Coutside.txt", nullptr},
+        {"/etc/hostname", nullptr},  // an absolute path is read below the root
+        {"%2Fetc%2Fhostname", nullptr},
+        {"link-out.txt", nullptr},  // links that lead out
+        {"linked-dir/x.txt", nullptr},
+        {"sub", nullptr},  // a folder is no file
+        {"missing.txt", nullptr},
+        {"vars.txt%00.swf", nullptr},
+        {"", nullptr},
+    };
+    const auto canonicalRoot = std::filesystem::canonical(folder.root);
+    for (const Case& c : cases) {
+        const auto found = fileInsideLessonFolder(folder.gbkRoot(), QByteArray(c.request));
+        if (c.file) {
+            ASSERT_TRUE(found) << c.request;
+            EXPECT_EQ(*found, canonicalRoot / c.file) << c.request;
+        } else {
+            EXPECT_FALSE(found) << c.request << " gave " << (found ? found->string() : "");
+        }
+    }
+}
+
+TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
+    LessonFolderOnDisk folder;
+    std::string big(3 << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+    LessonFolderOnDisk::write(folder.root / "big.bin", big);
+
+    LoopbackFileServer server;
+    ASSERT_TRUE(server.isListening());
+    server.registerFolder("lesson-1", folder.gbkRoot());
+    const QUrl base(server.baseUrl());
+    const quint16 port = static_cast<quint16>(base.port());
+    auto get = [&](const QString& path) {
+        return ask(port, "GET " + base.path().toUtf8() + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    };
+    const Answer vars = get("lesson-1/vars.txt");
+    EXPECT_EQ(vars.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(vars.body, "answer=42");
+    const Answer whole = get("lesson-1/big.bin");
+    EXPECT_EQ(whole.body.size(), big.size());
+    EXPECT_TRUE(whole.body == QByteArray::fromStdString(big));
+    for (const char* refused : {"lesson-1/../outside.txt", "lesson-1/%2e%2e/outside.txt", "lesson-1/link-out.txt",
+                                "lesson-1", "lesson-1/", "lesson-2/vars.txt"})
+        EXPECT_EQ(get(refused).statusLine, "HTTP/1.1 404 Not Found") << refused;
+
+    server.unregister("lesson-1");
+    EXPECT_EQ(get("lesson-1/vars.txt").statusLine, "HTTP/1.1 404 Not Found");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -15,6 +16,9 @@
 
 namespace velnor::testing {
 
+// What the server does when it has sent `pauseAt` bytes of a body.
+enum class AtPause { Wait, Drop };
+
 struct CannedResponse {
     CannedResponse(int status = 200, std::string body = {}, std::string extraHeaders = {}, bool neverAnswer = false)
         : status(status), body(std::move(body)), extraHeaders(std::move(extraHeaders)), neverAnswer(neverAnswer) {}
@@ -22,6 +26,10 @@ struct CannedResponse {
     std::string body;
     std::string extraHeaders;  // each line ending in \r\n
     bool neverAnswer;          // keep the connection open, send nothing
+    // After this many body bytes: wait until resume() (or the server stops), or close the
+    // connection although the announced length was not reached.
+    std::size_t pauseAt = std::string::npos;
+    AtPause atPause = AtPause::Wait;
 };
 
 class TinyHttpServer {
@@ -52,6 +60,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int requestCount() const { return requests_; }
+    // Lets a response that waits at its pause send the rest.
+    void resume() { resumed_ = true; }
 
 private:
     void serve() {
@@ -91,23 +101,35 @@ private:
             ::close(client);
             return;
         }
-        std::string out = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
-                          std::to_string(response.body.size()) + "\r\n" + response.extraHeaders +
-                          "Connection: close\r\n\r\n" + response.body;
+        const std::string statusAndHeaders = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
+                                 std::to_string(response.body.size()) + "\r\n" + response.extraHeaders +
+                                 "Connection: close\r\n\r\n";
+        const std::size_t pause = std::min(response.pauseAt, response.body.size());
+        bool whole = sendAll(client, statusAndHeaders) && sendAll(client, response.body.substr(0, pause));
+        if (whole && pause < response.body.size()) {
+            if (response.atPause == AtPause::Drop) whole = false;
+            while (whole && !resumed_ && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (whole) sendAll(client, response.body.substr(pause));
+        }
+        if (whole) ::shutdown(client, SHUT_WR);
+        ::close(client);
+    }
+
+    static bool sendAll(int client, const std::string& bytes) {
         std::size_t sent = 0;
-        while (sent < out.size()) {
-            const ssize_t n = ::send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
             sent += static_cast<std::size_t>(n);
         }
-        ::shutdown(client, SHUT_WR);
-        ::close(client);
+        return true;
     }
 
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
+    std::atomic<bool> resumed_{false};
     std::mutex mutex_;
     std::map<std::string, CannedResponse> routes_;
     std::thread thread_;

@@ -82,18 +82,19 @@ const velnor = (() => {
     // Loads the host movie (stage size and rate are in its header) with the lesson,
     // always in a fresh player, so that nothing one lesson left in the engine's
     // script world reaches the next. frameRate: null for the lesson's own.
-    loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd) {
+    // `base`: the folder the lesson's relative addresses resolve against (its own).
+    loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd, base) {
       generation = gen; mode = "host"; hold = holdAtEnd;
       freshPlayer();
-      const options = { url: hostUrl, parameters: { velnorLesson: lessonUrl }, backgroundColor: background };
+      const options = { url: hostUrl, parameters: { velnorLesson: lessonUrl }, backgroundColor: background, base };
       if (frameRate) options.frameRate = frameRate;
       load(options);
     },
     // An ActionScript 3 lesson: the host cannot run its code, so it plays alone.
-    loadDirect(gen, lessonUrl, background) {
+    loadDirect(gen, lessonUrl, background, base) {
       generation = gen; mode = "direct";
       freshPlayer();
-      load({ url: lessonUrl, backgroundColor: background });
+      load({ url: lessonUrl, backgroundColor: background, base });
     },
     play() {
       if (!player) return;

@@ -1,0 +1,177 @@
+// The update download from a loopback server: progress, the verified hand-over to the
+// update program, failed downloads, and events that arrive after UpdateWindow was closed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "online/update_window.h"
+#include "platform/text/byte_text.h"
+#include "tests/online/update_rig.h"
+
+namespace velnor::testing {
+namespace {
+
+using namespace forms::update_units;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kTotal = 2000000;
+
+// The recording script, padded to the announced size with a comment after its exit.
+std::string updateProgramOf(const UpdateRig& rig, std::size_t size = kTotal) {
+    std::string program = rig.recordingProgram() + "exit 0\n#";
+    program.resize(size, 'x');
+    return program;
+}
+
+bool endsWith(const Text& text, const Text& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Opens UpdateWindow for a served update and presses its button.
+void pressDownload(UpdateRig& rig) {
+    rig.p.start();
+    ASSERT_TRUE(rig.p.user.isOpen(kUpdate));
+    ASSERT_TRUE(rig.p.user.click(kUpdate, kDownloadButton));
+    EXPECT_TRUE(rig.p.user.readBool(kUpdate, kDownloadButton, Role::Disabled)) << "disabled at once";
+    EXPECT_FALSE(rig.p.user.click(kUpdate, kDownloadButton)) << "no second download from the window";
+}
+
+// A signed update whose server waits after `pauseAt` bytes until resumed; the download
+// has been started and has reported its start.
+void startPausedDownload(UpdateRig& rig, std::size_t pauseAt) {
+    CannedResponse slow;
+    slow.pauseAt = pauseAt;
+    rig.serveSignedUpdate(updateProgramOf(rig), slow);
+    pressDownload(rig);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.progressText() == "开始下载！"; }));
+}
+
+bool handedOver(UpdateRig& rig) {
+    return rig.waitFor([&] { return !rig.p.user.isOpen(kMain) && std::filesystem::exists(rig.startedMarker()); });
+}
+
+TEST(UpdateDownload, ShowsProgressThenStartsTheVerifiedProgramAndEnds) {
+    UpdateRig rig;
+    startPausedDownload(rig, 748000);
+    EXPECT_EQ(rig.p.program.state.downloadTotalBytes, 2000000.0);
+    ASSERT_TRUE(rig.waitFor([&] { return transferProgress(*rig.p.program.state.downloadTask) == 748000; }));
+    rig.p.user.advance(10ms);
+    EXPECT_EQ(rig.barPosition(), 37);
+    EXPECT_EQ(rig.progressText(), "正在下载更新文件：37%");
+
+    rig.server.resume();
+    ASSERT_TRUE(handedOver(rig));
+    EXPECT_FALSE(rig.p.user.isOpen(kUpdate));
+    struct stat info {};
+    ASSERT_EQ(::stat(rig.storedProgram().c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(kTotal));
+    EXPECT_TRUE(info.st_mode & S_IXUSR) << "a verified program may run";
+    rig.p.finish();
+    EXPECT_EQ(rig.p.exitCode(), 0);
+}
+
+TEST(UpdateDownload, AFailedDownloadShowsThePercentageReachedAndStartsNothing) {
+    struct Row {
+        const char* what;
+        void (*serve)(UpdateRig&, const std::string& program);
+        Text shown;
+    } rows[] = {
+        {"connection dropped half-way",
+         [](UpdateRig& r, const std::string& program) {
+             CannedResponse dropped;
+             dropped.pauseAt = kTotal / 2;
+             dropped.atPause = AtPause::Drop;
+             r.serveSignedUpdate(program, dropped);
+         },
+         "正在下载更新文件：50%\r\n\r\n异常结束！"},
+        {"the program is missing (404)",
+         [](UpdateRig& r, const std::string&) { r.servePage(pageNaming("40012", r.server.url("/nothing.exe"))); },
+         "正在下载更新文件：0%\r\n\r\n异常结束！"},
+        {"wrong signature",
+         [](UpdateRig& r, const std::string& program) {
+             r.serveSignedUpdate(program);
+             const ByteSet other = signDetached(toByteSet("another file"), r.keys.secretKey);
+             r.server.set(kProgramPath + ".sig", {200, std::string(other.begin(), other.end())});
+         },
+         "正在下载更新文件：100%\r\n\r\n异常结束！"},
+        {"signed with a key the program does not trust",
+         [](UpdateRig& r, const std::string& program) {
+             r.serveSignedUpdate(program);
+             const ByteSet foreign = signDetached(ByteSet(program.begin(), program.end()), makeSigningKeyPair().secretKey);
+             r.server.set(kProgramPath + ".sig", {200, std::string(foreign.begin(), foreign.end())});
+         },
+         "正在下载更新文件：100%\r\n\r\n异常结束！"},
+        {"missing signature",
+         [](UpdateRig& r, const std::string& program) {
+             r.serveSignedUpdate(program);
+             r.server.set(kProgramPath + ".sig", {404, "no such file"});
+         },
+         "正在下载更新文件：100%\r\n\r\n异常结束！"},
+        {"verified but not a program that can start",
+         [](UpdateRig& r, const std::string&) { r.serveSignedUpdate(std::string(kTotal, '\x7f')); },
+         "正在下载更新文件：100%\r\n\r\n异常结束！"},
+    };
+    for (const Row& row : rows) {
+        UpdateRig rig;
+        row.serve(rig, updateProgramOf(rig));
+        pressDownload(rig);
+        ASSERT_TRUE(rig.waitFor([&] { return endsWith(rig.progressText(), "异常结束！"); })) << row.what;
+        EXPECT_EQ(rig.progressText(), row.shown) << row.what;
+        EXPECT_TRUE(rig.p.user.isOpen(kMain)) << row.what << ": the program goes on";
+        EXPECT_TRUE(rig.p.user.isOpen(kUpdate)) << row.what;
+        EXPECT_TRUE(rig.p.user.readBool(kUpdate, kDownloadButton, Role::Disabled)) << row.what;
+        EXPECT_FALSE(std::filesystem::exists(rig.startedMarker())) << row.what;
+        const bool verified = std::string(row.what).starts_with("verified");
+        EXPECT_EQ(std::filesystem::exists(rig.storedProgram()), verified) << row.what;
+        EXPECT_FALSE(std::filesystem::exists(rig.storedProgram().string() + ".part")) << row.what;
+        EXPECT_FALSE(rig.p.exitCode().has_value()) << row.what;
+    }
+}
+
+TEST(UpdateDownload, ClosingTheWindowLetsTheDownloadFinishAndHandOver) {
+    UpdateRig rig;
+    startPausedDownload(rig, 1000);
+    rig.p.user.close(kUpdate);
+    ASSERT_FALSE(rig.p.user.isOpen(kUpdate));
+
+    rig.server.resume();
+    ASSERT_TRUE(handedOver(rig));
+    rig.p.finish();
+    EXPECT_EQ(rig.p.exitCode(), 0);
+}
+
+TEST(UpdateDownload, EndingTheProgramStopsARunningDownload) {
+    UpdateRig rig;
+    startPausedDownload(rig, 1000);
+    rig.p.rt.destroyWindow(kMain);
+    rig.p.finish();  // releases the task: the transfer stops and its thread is joined
+    EXPECT_EQ(rig.p.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram()));
+    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram().string() + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(rig.startedMarker()));
+}
+
+TEST(UpdateDownload, EventsWithoutATotalOrAfterTheWindowClosedDoNoHarm) {
+    UpdateRig rig;
+    rig.servePage(pageNaming("40012"));
+    rig.p.start();
+    ASSERT_TRUE(rig.p.user.isOpen(kUpdate));
+    Program& program = rig.p.program;
+
+    EXPECT_EQ(onDownloadEvent(program, 5, 1, 2, 3, 4), 0);
+    EXPECT_EQ(rig.progressText(), "") << "an unknown event changes nothing";
+    onDownloadEvent(program, kTransferStarted, 0, 0, 0, 0);  // a server that gave no size
+    rig.p.user.advance(10ms);
+    EXPECT_EQ(rig.progressText(), "正在下载更新文件：0%");
+    EXPECT_EQ(rig.barPosition(), 0);
+
+    rig.p.user.close(kUpdate);
+    for (std::int32_t code : {kTransferStarted, kTransferFailed, kTransferFinished})
+        EXPECT_EQ(onDownloadEvent(program, code, 0, 100, 0, 0), 0);
+    rig.p.user.advance(50ms);
+    EXPECT_FALSE(rig.p.user.isOpen(kUpdate));
+    EXPECT_TRUE(rig.p.user.isOpen(kMain)) << "nothing was downloaded, so nothing was started";
+}
+
+}  // namespace
+}  // namespace velnor::testing
