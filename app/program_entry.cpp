@@ -4,6 +4,7 @@
 #include "app/subject_navigation.h"
 #include "forms/window_descriptions.h"
 #include "online/register_online.h"
+#include "parental/register_parental_handlers.h"
 #include "player/register_player_handlers.h"
 #include "platform/runtime/process_exit.h"
 
@@ -14,6 +15,7 @@ void assembleProgram(HandlerRegistry& handlers, Program& program) {
     registerMainWindowHandlers(handlers, program);
     registerSubjectNavigation(handlers, program);
     player::registerPlayerHandlers(handlers, program);
+    registerParentalHandlers(handlers, program);
     registerOnlineHandlers(handlers, program);
 }
 

@@ -1,5 +1,8 @@
 // MainWindow: the borderless 1120 x 700 story map with its top bar, the fourteen subject
 // buttons, the banner, the usage clock, two web links and the parental panel.
+#include <string>
+
+#include "forms/default_password.h"
 #include "forms/unit_builders.h"
 #include "forms/window_descriptions.h"
 #include "forms/web_addresses.h"
@@ -67,10 +70,11 @@ void addParentalPanel(std::vector<UnitDesc>& units) {
     units.push_back(panelButton("按钮1", {344, 120, 48, 24}, "改密码", "changeParentalPassword"));
     units.push_back(panelLabel("标签6", {24, 136, 120, 32}, "要修改的新密码：", black, Font::sized(16)));
     units.push_back(panelEdit("编辑框2", {154, 144, 168, 24}, 16, EditMode::Normal));
-    units.push_back(panelLabel("标签5", {168, 126, 120, 16}, "默认密码：958274", black));
+    const Text defaultPassword = std::to_string(kDefaultParentalPassword);
+    units.push_back(panelLabel("标签5", {168, 126, 120, 16}, "默认密码：" + defaultPassword, black));
 
     UnitDesc oldPassword = panelEdit("编辑框1", {155, 96, 168, 24}, 16, EditMode::Password);
-    oldPassword.content = "958274";
+    oldPassword.content = defaultPassword;
     units.push_back(oldPassword);
 
     units.push_back(panelLabel("标签4", {24, 88, 128, 32}, "旧密码/家长密码：", black, Font::sized(16)));
@@ -186,7 +190,8 @@ const WindowDesc& mainWindow() {
 }
 
 std::vector<const WindowDesc*> allWindows() {
-    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &noLessonsWindow(), &updateWindow(), &helpWindow()};
+    return {&mainWindow(), &playerWindow(), &sampleCourseWindow(), &lockWindow(), &noLessonsWindow(), &updateWindow(),
+            &helpWindow()};
 }
 
 }  // namespace velnor::forms

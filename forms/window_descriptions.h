@@ -18,6 +18,7 @@ inline constexpr const char* kHelpWindow = "HelpWindow";
 const WindowDesc& mainWindow();
 const WindowDesc& playerWindow();
 const WindowDesc& sampleCourseWindow();
+const WindowDesc& lockWindow();
 const WindowDesc& noLessonsWindow();
 const WindowDesc& updateWindow();
 const WindowDesc& helpWindow();

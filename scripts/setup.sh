@@ -12,6 +12,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   fonts-noto-cjk
   xvfb xauth x11-utils
+  clang-14 libclang-rt-14-dev curl
   nodejs npm
 )
 

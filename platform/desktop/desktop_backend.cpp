@@ -212,6 +212,12 @@ void DesktopBackend::windowShown(const Window& w) {
     top->raise();
     top->activateWindow();
     lastShown_ = top;
+    // Windows that stay on top go above the new one again: without a window manager that
+    // honours the hint (a bare X server), the window shown last would cover them.
+    for (auto& [name, other] : windows_)
+        if (other.top && other.top != top && other.top->isVisible() &&
+            other.top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            other.top->raise();
 }
 
 void DesktopBackend::windowDestroyed(const Window& w) {

@@ -140,12 +140,28 @@ std::optional<Text> findValue(std::string_view content, const Text& section, con
     return decodeValue(content.substr(found.keyLine->valueBegin, found.keyLine->contentEnd - found.keyLine->valueBegin));
 }
 
+namespace {
+
+// The last character is a lead byte on its own: whatever byte is written after the text
+// may be read as its trail byte (a ']' is one).
+bool endsInLoneLeadByte(std::string_view text) {
+    std::size_t pos = 0, last = 0;
+    while (pos < text.size()) {
+        last = pos;
+        pos += gbkCharacterSize(text, pos);
+    }
+    const auto byte = text.empty() ? 0u : static_cast<unsigned char>(text[last]);
+    return pos - last == 1 && byte >= 0x81 && byte <= 0xFE;
+}
+
+}  // namespace
+
 bool canStore(const Text& section, const Text& key, const Text& value) {
     const std::string_view sectionName = trimBlanks(section);
     const std::string_view keyName = trimBlanks(key);
     if (sectionName.empty() || keyName.empty()) return false;
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
-    if (gbkFindAscii(sectionName, ']') != std::string_view::npos) return false;
+    if (gbkFindAscii(sectionName, ']') != std::string_view::npos || endsInLoneLeadByte(sectionName)) return false;
     if (keyName.find('=') != std::string_view::npos) return false;
     const char keyStart = keyName.front();
     if (keyStart == ';' || keyStart == '#' || keyStart == '[') return false;

@@ -1,5 +1,7 @@
 #include "platform/files/ini_file.h"
 
+#include <unistd.h>
+
 #include "platform/files/ini_document.h"
 #include "platform/files/native_path.h"
 #include "platform/files/whole_file.h"
@@ -19,6 +21,8 @@ bool iniWrite(const Text& gbkFile, const Text& section, const Text& key, const T
     // A file that exists but cannot be read must not be replaced by one holding only
     // the new value.
     if (file.outcome == ReadOutcome::failed) return false;
+    // A read-only file stays as it is, although its folder would let it be replaced.
+    if (file.outcome == ReadOutcome::read && ::access(path.c_str(), W_OK) != 0) return false;
     return replaceFileAtomically(path, ini::withValue(file.bytes, section, key, value));
 }
 

@@ -13,8 +13,8 @@ Text iniRead(const Text& gbkFile, const Text& section, const Text& key);
 // included). Everything else in the file stays byte for byte. A missing file is created
 // (not its folder). The file is replaced atomically: a crash leaves the old or the new
 // content, never a mix. False, with the file untouched, when the file exists but cannot
-// be read, when it cannot be written, or when the names or the value cannot be stored
-// (see ini::canStore: e.g. a line break in the value).
+// be read, when it is read-only or cannot be written, or when the names or the value
+// cannot be stored (see ini::canStore: e.g. a line break in the value).
 bool iniWrite(const Text& gbkFile, const Text& section, const Text& key, const Text& value);
 
 }  // namespace velnor

@@ -36,8 +36,18 @@ int HeadlessBackend::messageBox(const Text& text, int flags) {
         answer = answers_.front();
         answers_.pop_front();
     }
+    if (messageObserver_) messageObserver_(text);
     messages_.push_back({text, flags, answer});
     return answer;
+}
+
+void HeadlessBackend::propertyChanged(const Window& w, const Unit* unit, Role role) {
+    ++redraws_[{w.name(), unit ? unit->name() : std::string(), role}];
+}
+
+int HeadlessBackend::redraws(const std::string& window, const std::string& unit, Role role) const {
+    auto it = redraws_.find({window, unit, role});
+    return it == redraws_.end() ? 0 : it->second;
 }
 
 std::unique_ptr<MusicTrack> HeadlessBackend::play(const ByteSet&) {

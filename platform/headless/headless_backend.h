@@ -3,6 +3,9 @@
 // a script and records everything a user would have seen or heard (message boxes, opened
 // pages, music, activations). All behaviour tests of the system run on it.
 #include <deque>
+#include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,9 @@ public:
     // Message boxes: answers are taken from the script in order; with none left, OK (0).
     void answerNext(int button) { answers_.push_back(button); }
     const std::vector<ShownMessage>& messages() const { return messages_; }
+    // Called while each message box is open, before it is answered (tests look at the
+    // windows as the user sees them behind the box).
+    void whileMessageShows(std::function<void(const Text&)> observer) { messageObserver_ = std::move(observer); }
 
     void setScreenSize(Size size) { screen_ = size; }
     const std::vector<Text>& openedUrls() const { return openedUrls_; }
@@ -41,6 +47,9 @@ public:
     // Music: how many times a tune was started and how many play now.
     int musicStarts() const { return musicStarts_; }
     int musicPlaying() const { return musicPlaying_; }
+
+    // How many property changes reached the screen for a unit (unit "" for the window).
+    int redraws(const std::string& window, const std::string& unit, Role role) const;
 
     // The file-system path of every file a movie area read, in order (what a lesson
     // start really opened, after the path rule).
@@ -53,7 +62,7 @@ public:
     void windowMade(const Window&) override {}
     void windowShown(const Window& w) override;
     void windowDestroyed(const Window&) override {}
-    void propertyChanged(const Window&, const Unit*, Role) override {}
+    void propertyChanged(const Window& w, const Unit* unit, Role role) override;
     void unitRaised(const Window&, const Unit&) override {}
     void listItemsChanged(const Window&, const Unit&) override {}
     void iconChanged(const Window&, const ByteSet& icon) override { lastIcon_ = icon; }
@@ -74,6 +83,8 @@ private:
     Runtime* runtime_ = nullptr;
     std::deque<int> answers_;
     std::vector<ShownMessage> messages_;
+    std::function<void(const Text&)> messageObserver_;
+    std::map<std::tuple<std::string, std::string, Role>, int> redraws_;
     Size screen_{1366, 768};
     std::vector<Text> openedUrls_;
     int musicStarts_ = 0;

@@ -57,6 +57,9 @@ struct WindowDesc {
     std::string picture;     // art resource names
     std::string music;
     Pointer pointer = Pointer::Default;
+    // A close asked for by the user or the system (Alt+F4, the window manager) is ignored:
+    // the window ends only through its own handlers.
+    bool ignoresCloseRequests = false;
     HandlerBindings handlers;
     std::vector<UnitDesc> units;
 

@@ -518,7 +518,8 @@ void Runtime::activate(const std::string& name) {
 }
 
 void Runtime::requestClose(const std::string& name) {
-    if (!liveWindow(name)) return;
+    const Window* w = liveWindow(name);
+    if (!w || w->desc->ignoresCloseRequests) return;
     ++dispatchDepth_;
     dispatch(name, {}, Event::MayClose);
     destroyWindow(name);  // nothing when the handler has ended the window already

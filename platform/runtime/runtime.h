@@ -86,7 +86,7 @@ public:
     bool doubleClickItem(const UnitRef& list, int index);
     void activate(const std::string& window);
     // A close asked for by the user or the system: `mayClose`, then the window ends
-    // unless the handler ended it already.
+    // unless the handler ended it already. Nothing for a window that ignores close requests.
     void requestClose(const std::string& window);
 
     // --- For backends ------------------------------------------------------------------

@@ -11,8 +11,6 @@ namespace {
 
 // Handlers of subsystems that are not built yet; each entry goes when its handler lands.
 const std::set<std::string> kNotYetBuilt = {
-    "tickUsageClock", "toggleParentalPanel", "changeParentalPassword",
-    "cancelParentalPanel", "saveStudyTimeSetting", "onStudyTimeUp",
 };
 
 TEST(WindowDescriptions, EveryBoundHandlerIsRegistered) {

@@ -21,6 +21,7 @@
 #include "tests/desktop/desktop_program.h"
 #include "tests/desktop_engine/recording_movie.h"
 #include "tests/support/lesson_files.h"
+#include "tools/swfgen/stack_overflow_movie.h"
 
 namespace velnor::testing {
 namespace {
@@ -363,6 +364,21 @@ TEST_F(EnginePlayer, ADoubleClickOnTheMovieShowsItOverTheWholeScreen) {
     EXPECT_EQ(QRect(view->mapTo(player, QPoint(0, 0)), view->size()), QRect(0, 0, w - 206, h - 113));
     click("播放");
     ASSERT_TRUE(waitUntil([&] { return movie().isPlaying(); }, 5000));
+}
+
+TEST_F(EnginePlayer, AfterALessonThatBreaksTheEngineTheNextLessonPlays) {
+    openSubject({{"one", lessonOf(300, fps(24))}, {"two", lessonOf(300, fps(24))}});
+    const swf::Bytes breaking = swf::makeStackOverflowMovie(lessonOf(300, fps(24)));
+    writeFileBytes(gbk("\\velnor\\sz\\one.swf"), std::string(breaking.begin(), breaking.end()));
+    ASSERT_TRUE(waitUntil([&] { return movie().totalFrames() == 48; }, kStartMs)) << "the idle movie plays";
+    int pageLoads = 0;
+    QObject::connect(view, &QWebEngineView::loadStarted, view, [&] { ++pageLoads; });
+    doubleClickRow(rowOf("one"));
+    ASSERT_TRUE(waitUntil([&] { return pageLoads >= 1; }, kStartMs)) << "the broken engine page is made anew";
+    keepShot(player->grab().toImage(), "after-engine-breakdown");
+    click("下一个");
+    EXPECT_EQ(movie().movie(), pathOf(rowOf("two")));
+    ASSERT_TRUE(startsPlaying(300)) << "the next lesson plays";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ Bytes buildFixture(const FixtureOptions& o, std::size_t paddingBody) {
     movieOptions.version = o.actionScript3 ? 10 : 8;
     MovieWriter movie(movieOptions);
     movie.fileAttributes(o.actionScript3 ? kActionScript3 : 0);
-    movie.setBackgroundColor({245, 245, 235});
+    movie.setBackgroundColor(kFixtureBackground);
 
     const double w = o.width, h = o.height;
     const double margin = w * 0.05, barHeight = h * 0.12, markerSize = h * 0.1;

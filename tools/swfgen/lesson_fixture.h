@@ -21,6 +21,8 @@ struct FixtureOptions {
     std::size_t padToBytes = 0;  // the file is made at least this long
 };
 
+inline constexpr Rgba kFixtureBackground{245, 245, 235};
+
 // Throws std::invalid_argument for options out of range (a stop frame outside the
 // movie, a stop frame in an ActionScript 3 movie, a zero or negative size).
 Bytes makeFixtureMovie(const FixtureOptions& options);

@@ -12,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 
 // The control's life and its view. Its other concerns live in engine_movie_page.cpp (the
@@ -54,7 +55,7 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
     hostMovie_ = readWholeFile(files_.hostMovieFile);
 
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    auto* page = new QWebEnginePage(view_);
+    auto* page = new EngineWebPage(view_, [this] { onEnginePanicked(); });
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     page->setBackgroundColor(Qt::black);

@@ -75,6 +75,9 @@ private:
     void onDoubleClick() override { notifyDoubleClicked(); }
     void onTrace(int generation, const QString& message) override;
     void onRenderProcessGone();
+    void onEnginePanicked();
+    // A fresh engine page at once, with no lesson: what follows a crash or a panic.
+    void renewPage(const char* why);
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
@@ -91,6 +94,7 @@ private:
     Text movie_;
     bool loop_ = true;
     int generation_ = 0;  // one per setMovie; page reports carry it
+    int retriedGeneration_ = 0;  // the load that was started again after a breakdown
     Mode mode_ = Mode::None;
     int expectedFrames_ = 0;  // header frame count of the accepted lesson
     double lessonRate_ = 0;

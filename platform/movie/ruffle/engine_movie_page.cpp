@@ -62,9 +62,22 @@ void EngineMovie::onPageReady() {
     for (const QString& script : calls) view_->page()->runJavaScript(script);
 }
 
-void EngineMovie::onRenderProcessGone() {
-    std::cerr << "velnor movie: the engine's page stopped while playing " << displayName(movie_)
-              << "; it starts again empty\n";
+void EngineMovie::onRenderProcessGone() { renewPage("the engine's page stopped"); }
+
+void EngineMovie::onEnginePanicked() {
+    // The engine reports its breakdown more than once; the first renews the page.
+    if (!pageReady_) return;
+    // A lesson asked for while the lesson before was breaking the engine never got
+    // its chance: it gets one in the fresh page. One that breaks it itself gets one only.
+    const bool retry = !movie_.empty() && totalFrames() == 0 && retriedGeneration_ != generation_;
+    renewPage("the engine broke down");
+    if (!retry) return;
+    setMovie(movie_);
+    retriedGeneration_ = generation_;
+}
+
+void EngineMovie::renewPage(const char* why) {
+    std::cerr << "velnor movie: " << why << " while playing " << displayName(movie_) << "; it starts again empty\n";
     forgetLesson();
     pendingCalls_.clear();
     pageReady_ = false;

@@ -135,6 +135,9 @@ TEST(IniDocument, RefusesWhatWouldNotReadBack) {
         {"a", "k", "two\nlines"}, {"a", "k", "cr\r"}, {"a\nb", "k", "v"},  {"a", "k\r", "v"},
         {"a]b", "k", "v"},    {"a", "k=1", "v"},     {"a", ";k", "v"},     {"a", "#k", "v"},
         {"a", "[k", "v"},
+        // Ends in a lone GBK lead byte: written out, it would swallow the closing ']'.
+        // Found by the INI reader's fuzz target (fuzz/corpus/ini_reader/lead_byte_section.bin).
+        {"a\xC2", "k", "v"}, {"\x08[\x08\xC2\xC2\xC2", "k", "v"},
     };
     for (const Case& c : cases) EXPECT_FALSE(canStore(c.section, c.key, c.value)) << c.section << "/" << c.key;
     // A ']' that is a GBK trail byte is part of a character and fine.

@@ -186,6 +186,16 @@ TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOriginal) {
     EXPECT_TRUE(strayFiles().empty());
 }
 
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
+    writeBytes(nativeFile(), "[a]\nk=1\n");
+    chmod(nativeFile().c_str(), 0444);
+    EXPECT_FALSE(iniWrite(file(), "a", "k", "2")) << "its folder would allow a rename over it";
+    chmod(nativeFile().c_str(), 0644);
+    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+    EXPECT_TRUE(strayFiles().empty());
+}
+
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
     writeBytes(nativeFile(), "[a]\nk=1\n");

@@ -16,6 +16,7 @@
 #include "tests/platform/movie_engine/lesson_package.h"
 #include "platform/net/http_get.h"
 #include "tests/platform/net/tiny_http_server.h"
+#include "tools/swfgen/stack_overflow_movie.h"
 
 namespace velnor {
 namespace {
@@ -376,6 +377,26 @@ TEST(EngineMovie, ANewerLessonEndsTheWebFetchItSupersedes) {
     }  // the control goes with that fetch under way
     // It ended the fetch before it went: the server is free for the next client.
     EXPECT_EQ(httpGet(server.url("/fast.swf"), std::chrono::seconds(5)).size(), bytes.size());
+}
+
+// After such a lesson the engine's core stays locked: a lesson loaded into the same
+// running host would never play.
+TEST(EngineMovie, ALessonThatBreaksTheEngineGetsAFreshPageAndTheNextLessonPlays) {
+    LessonFolder folder;
+    const auto look = lesson(300, 24);
+    const auto next = folder.write("next.swf", look);
+    const auto breaking = folder.writeBytes("breaks.swf", swf::makeStackOverflowMovie(look));
+    MovieWindow w;
+    w.control->setMovie(next);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    PageLoadCounter pageLoads(w.window.get());
+    w.control->setMovie(breaking);
+    ASSERT_TRUE(waitUntil([&] { return pageLoads.loads >= 1; }, kLoadTimeoutMs)) << "the page is made anew";
+    EXPECT_EQ(w.control->totalFrames(), 0);
+    EXPECT_FALSE(w.control->isPlaying());
+    w.control->setMovie(next);
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 300);
 }
 
 }  // namespace

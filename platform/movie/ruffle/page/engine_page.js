@@ -40,29 +40,44 @@ const velnor = (() => {
     element.shadowRoot.appendChild(style);
   }
 
+  // A new player element for every movie: nothing one movie left in the engine's
+  // script world reaches the next.
   function freshPlayer() {
     if (player) player.remove();
     player = window.RufflePlayer.newest().createPlayer();
     stage().appendChild(player);
     hideOverlays(player);
     const own = player;
+    // Only a lesson played alone needs it. The engine sends it from inside its own
+    // work (also when a lesson takes level 0 from the host): read it once it is done.
     player.addEventListener("loadedmetadata", () => {
-      if (own !== player) return;
-      const meta = player.ruffle().metadata || {};
-      tell("metadata", generation, meta.numFrames || 0, meta.frameRate || 0, !!meta.isActionScript3);
+      const gen = generation;
+      setTimeout(() => {
+        if (own !== player || gen !== generation || mode !== "direct") return;
+        const meta = player.ruffle().metadata || {};
+        tell("metadata", gen, meta.numFrames || 0, meta.frameRate || 0, !!meta.isActionScript3);
+      }, 0);
     });
     return player;
   }
 
+  // One load at a time: a new player while the last one is still starting up breaks
+  // the engine. A load still waiting when a newer one comes is dropped.
+  let lastLoad = Promise.resolve();
+  const kLoadSettleMs = 5000;  // a load that never settles does not hold up the next for long
   function load(options) {
     const gen = generation;
     const own = player;
-    Promise.resolve(own.ruffle().load(Object.assign({}, commonOptions, options)))
-      .then(() => {
-        // Set once the load has begun: the engine ignores an observer set before.
-        if (tracing && own === player) own.ruffle().traceObserver = (message) => tell("trace", gen, String(message));
-      })
-      .catch((e) => tell("failed", gen, String(e)));
+    lastLoad = lastLoad.then(() => {
+      if (gen !== generation || own !== player) return null;
+      const started = Promise.resolve(own.ruffle().load(Object.assign({}, commonOptions, options)))
+        .then(() => {
+          // Set once the load has begun: the engine ignores an observer set before.
+          if (tracing && gen === generation) own.ruffle().traceObserver = (message) => tell("trace", gen, String(message));
+        })
+        .catch((e) => tell("failed", gen, String(e)));
+      return Promise.race([started, new Promise((resolve) => setTimeout(resolve, kLoadSettleMs))]);
+    });
   }
 
   // Called by the reporter movie through ExternalInterface.
@@ -71,7 +86,9 @@ const velnor = (() => {
   }
   function ready() {
     if (mode !== "host") return;
-    player.velnorHold(hold);
+    // Not from inside the engine's own call: the engine is busy until it returns.
+    const gen = generation;
+    setTimeout(() => { if (gen === generation && mode === "host") player.velnorHold(hold); }, 0);
     tell("hostReady", generation);
   }
   for (const [name, fn] of [["velnorReport", report], ["velnorReady", ready]])
@@ -80,8 +97,7 @@ const velnor = (() => {
   return Object.freeze({
     setTracing(on) { tracing = !!on; },
     // Loads the host movie (stage size and rate are in its header) with the lesson,
-    // always in a fresh player, so that nothing one lesson left in the engine's
-    // script world reaches the next. frameRate: null for the lesson's own.
+    // in a fresh engine instance. frameRate: null for the lesson's own.
     // `base`: the folder the lesson's relative addresses resolve against (its own).
     loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd, base) {
       generation = gen; mode = "host"; hold = holdAtEnd;

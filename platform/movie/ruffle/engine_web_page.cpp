@@ -1,0 +1,24 @@
+#include "platform/movie/ruffle/engine_web_page.h"
+
+namespace velnor::engine {
+
+bool isEnginePanicMessage(const QString& message) {
+    // A script that exhausts the native stack leaves the engine's core locked for good.
+    // A panic of the engine's own says "panicked at". "Unable to lock Ruffle core" alone
+    // is no sign: a player removed while it is still starting up says it too.
+    static const QLatin1String signs[] = {
+        QLatin1String("Maximum call stack size exceeded"),
+        QLatin1String("panicked at"),
+        QLatin1String("Ruffle is panicking"),
+    };
+    for (const QLatin1String& sign : signs)
+        if (message.contains(sign)) return true;
+    return false;
+}
+
+void EngineWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                             const QString&) {
+    if (isEnginePanicMessage(message) && onPanic_) onPanic_();
+}
+
+}  // namespace velnor::engine
