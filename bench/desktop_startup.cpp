@@ -4,6 +4,9 @@
 //   - resident memory of the program once MainWindow has been painted;
 //   - CPU used by the idle MainWindow, its 10 ms clock running, over 10 seconds, and by a
 //     bare window with a 10 ms timer that does nothing (what such a clock costs by itself).
+//   - the same start to first paint when the update page cannot be read: its server refuses
+//     the connection, cannot be reached, never takes the connection, or accepts it and never
+//     answers, against a start with no update page address at all.
 // Run it under an X server (xvfb-run -a bench/velnor_desktop_startup <program folder>).
 #include <algorithm>
 #include <chrono>
@@ -12,7 +15,10 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -179,6 +185,48 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The update page's address on a loopback port that never accepts: with a long backlog
+// connections are made and never answered; with a full one of length 0 they are never
+// even made (the connection requests are dropped, as a silent firewall does).
+std::string neverAcceptingAddress(int backlog) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, backlog);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    for (int i = 0; backlog == 0 && i < 3; ++i) {  // fill the queue
+        const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    usleep(200000);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/velnor/update.html";
+}
+
+// Start to first paint for each way the update page may fail, against no page at all.
+void reportUpdatePageStarts(const char* self, const std::string& folder, int starts) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"no update page address", ""},
+        {"server refuses the connection", "http://127.0.0.1:1/velnor/update.html"},
+        {"server unreachable (no route)", "http://192.0.2.1/velnor/update.html"},
+        {"server never takes the connection", neverAcceptingAddress(0)},
+        {"server accepts and never answers", neverAcceptingAddress(64)},
+    };
+    double without = 0;
+    for (const auto& [what, address] : cases) {
+        setenv("VELNOR_UPDATE_PAGE", address.c_str(), 1);
+        std::vector<double> times;
+        for (int i = 0; i < starts; ++i) times.push_back(runChild(self, {"--child-program", folder, "0"}).seconds);
+        const double m = median(times);
+        if (address.empty()) without = m;
+        std::printf("start to first paint, %s: %.0f ms (%+.0f ms; median of %d)\n", what, m * 1000,
+                    (m - without) * 1000, starts);
+    }
+    setenv("VELNOR_UPDATE_PAGE", "", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +249,8 @@ int main(int argc, char** argv) {
     if (n <= 0) return 1;
     self[n] = 0;
 
+    // No update page for the figures below: the start reads nothing from the network.
+    setenv("VELNOR_UPDATE_PAGE", "", 1);
     std::vector<double> bare, program;
     long bareRss = 0, programRss = 0;
     for (int i = 0; i < starts; ++i) {  // interleaved, so both see the same machine
@@ -225,5 +275,6 @@ int main(int argc, char** argv) {
     std::sscanf(bareIdle.rest.c_str(), "idle %lf %lf", &bareCpu, &bareWall);
     std::printf("idle CPU of a bare window with a 10 ms precise timer (the platform's share): %.2f%% of one core\n",
                 100.0 * bareCpu / bareWall);
+    reportUpdatePageStarts(self, folder, std::max(3, starts / 2));
     return 0;
 }

@@ -110,6 +110,30 @@ void BM_ScanToBareReadRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanToBareReadRatio)->Iterations(50);
 
+// A package made on Windows: folders and extensions in upper case, found through the path
+// rule (the subject folder is asked for as "\\velnor\\sz\\"), each name's item checked to
+// play that very file.
+void BM_ScanWindowsPackage(benchmark::State& state) {
+    constexpr int kPackageLessons = kLessons;
+    static BenchProgram* p = [] {
+        auto* made = new BenchProgram;
+        for (int i = 0; i < kPackageLessons; ++i)
+            made->writeFile("\\VELNOR\\SZ\\第" + std::to_string(i) + "课 小兔子乖乖.SWF", "");
+        return made;
+    }();
+    overrideProgramFolder(p->folder);  // the other benchmarks have run: this one is last
+    const Text folder = programFolder() + kSubject;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UnitRef list = freshList(*p);
+        state.ResumeTiming();
+        player::scanLessonFolder(p->rt, list, folder);
+        if (p->rt.listItemCount(list) != kPackageLessons) state.SkipWithError("not every lesson was listed");
+    }
+    state.SetItemsProcessed(state.iterations() * kPackageLessons);
+}
+BENCHMARK(BM_ScanWindowsPackage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velnor::bench
 

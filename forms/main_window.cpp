@@ -125,6 +125,7 @@ WindowDesc build() {
     w.caption = "青禾星语学习互动乐园";
     w.picture = "story_map.svg";
     w.music = "theme.mid";
+    w.icon = "icon_family.svg";  // 128 x 128, the family of the logo
     w.pointer = Pointer::Logo;
     w.handlers[Event::Created] = "initMainWindow";
 

@@ -9,7 +9,11 @@ void scanLessonFolder(Runtime& rt, const UnitRef& list, const Text& folder) {
     FileSearch search;
     for (Text name = search.first(folder + "*.swf"); !name.empty(); name = search.next()) {
         if (name == "." || name == "..") continue;
-        rt.addListItem(list, textLeft(name, textLength(name) - 4));
+        const Text item = textLeft(name, textLength(name) - 4);
+        // The item plays folder + item + ".swf". Beside a.swf, a.SWF would play a.swf: it
+        // is left out rather than listed as a second item that plays another file.
+        if (textRight(name, 4) != ".swf" && !search.leadsToLastName(item + ".swf")) continue;
+        rt.addListItem(list, item);
     }
     search.end();
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include "platform/desktop/art_cache.h"
@@ -136,6 +137,7 @@ void DesktopBackend::windowMade(const Window& w) {
     top->setWindowTitle(toQString(w.caption));
     top->setFrame(w.borderStyle, w.alwaysOnTop);
     top->setCursor(art_->pointer(w.desc->pointer));
+    if (!w.desc->icon.empty()) top->setWindowIcon(ArtCache::iconFromBytes(resources_.load(w.desc->icon)));
     top->setEnabled(!w.disabled);
     watchMouse(top, {name, {}});
 
@@ -225,6 +227,7 @@ void DesktopBackend::windowDestroyed(const Window& w) {
     if (it == windows_.end()) return;
     Shown shown = std::move(it->second);
     windows_.erase(it);
+    trayIcons_.erase(w.name());
     for (auto source = mouseSources_.begin(); source != mouseSources_.end();)
         source = source->second.window == w.name() ? mouseSources_.erase(source) : std::next(source);
     // Hidden now, freed once the running handler has returned to the event loop.
@@ -291,11 +294,18 @@ void DesktopBackend::listItemsChanged(const Window& w, const Unit& u) {
     if (QWidget* widget = it->second.units[static_cast<size_t>(u.index)]) showListItems(widget, u);
 }
 
+// The icon given by setTrayIcon goes to the system tray, so the window keeps its own icon
+// (title bar, task bar); a desktop without a tray does not show it.
 void DesktopBackend::iconChanged(const Window& w, const ByteSet& iconFile) {
     auto it = windows_.find(w.name());
-    if (it == windows_.end() || !it->second.top) return;
+    if (it == windows_.end() || !it->second.top || !QSystemTrayIcon::isSystemTrayAvailable()) return;
     QIcon icon = ArtCache::iconFromBytes(iconFile);
-    if (!icon.isNull()) it->second.top->setWindowIcon(icon);
+    if (icon.isNull()) return;
+    std::unique_ptr<QSystemTrayIcon>& tray = trayIcons_[w.name()];
+    if (!tray) tray = std::make_unique<QSystemTrayIcon>();
+    tray->setIcon(icon);
+    tray->setToolTip(it->second.top->windowTitle());
+    tray->show();
 }
 
 // --- Dialogs, desktop, movies ----------------------------------------------------------------

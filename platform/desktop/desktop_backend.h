@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 #include "platform/desktop/qt_loop.h"
 #include "platform/desktop/unit_widgets.h"
@@ -86,6 +87,7 @@ private:
     Music* music_;
     Runtime* runtime_ = nullptr;
     std::map<std::string, Shown> windows_;
+    std::map<std::string, std::unique_ptr<QSystemTrayIcon>> trayIcons_;  // by window
     std::map<QObject*, UnitRef> mouseSources_;
     std::unique_ptr<MouseWatcher> mouseWatcher_;
     QPointer<QWidget> lastShown_;

@@ -25,6 +25,12 @@ struct FileSearch::State {
     std::optional<std::string> asciiSuffix;
     // The folder's names, read once the first name needs the path rule's check.
     std::optional<FolderNames> index;
+    std::string lastRaw;  // the file-system name of the name returned last
+
+    const FolderNames& names() {
+        if (!index) index.emplace(nativeFolder);
+        return *index;
+    }
 
     ~State() {
         if (folder != nullptr) closedir(folder);
@@ -102,26 +108,34 @@ Text FileSearch::next() {
         // of a large folder are turned down here, before any conversion.
         if (s.asciiSuffix && !endsWithIgnoringAsciiCase(raw, *s.asciiSuffix)) continue;
         // The logic gets the name by which it can open the file again: UTF-8 names in
-        // their GBK form, other names as the raw GBK bytes they are.
-        const std::optional<Text> gbkName = logicNameOf(raw);
-        if (!gbkName) continue;
-        const std::string utf8Name = gbkToUtf8(*gbkName);
-        // In raw GBK bytes a letter may be a trail byte: such names match by characters.
-        const bool matched = s.asciiSuffix && utf8Name == raw;
-        if (!matched && !wildcardMatches(s.namePattern, decodeUtf8(utf8Name))) continue;
-        if (!isPlainFile(s.folder, *entry)) continue;
-        // A name holding a backslash would be split by the path rule, and a name that the
-        // rule maps to another entry (a UTF-8 twin of a raw GBK name, say) would open
-        // that other file: neither is listed.
-        if (gbkFindAscii(*gbkName, '\\') != Text::npos) continue;
-        if (utf8Name != raw) {
-            if (!s.index) s.index.emplace(s.nativeFolder);
-            if (s.index->find(*gbkName) != raw) continue;
+        // their GBK form (which converts back to the same bytes, so the path rule finds
+        // them as written), other names as the raw GBK bytes they are.
+        std::optional<Text> gbkName = utf8ToGbk(raw);
+        const bool rawGbk = !gbkName;
+        if (rawGbk && !(gbkName = logicNameOf(raw))) continue;
+        if (rawGbk) {
+            // A letter may be the trail byte of a GBK character: match by characters.
+            if (!wildcardMatches(s.namePattern, decodeUtf8(gbkToUtf8(*gbkName)))) continue;
+        } else if (!s.asciiSuffix && !wildcardMatches(s.namePattern, decodeUtf8(raw))) {
+            continue;
         }
+        if (!isPlainFile(s.folder, *entry)) continue;
+        // A name holding a backslash would be split by the path rule, and a raw GBK name
+        // that the rule maps to another entry (its UTF-8 twin, say) would open that other
+        // file: neither is listed.
+        if (gbkFindAscii(*gbkName, '\\') != Text::npos) continue;
+        if (rawGbk && s.names().find(*gbkName) != raw) continue;
+        s.lastRaw = raw;
         return *gbkName;
     }
     end();
     return Text();
+}
+
+bool FileSearch::leadsToLastName(const Text& otherName) {
+    if (!state_ || state_->lastRaw.empty()) return false;
+    if (gbkFindAscii(otherName, '\\') != Text::npos || gbkFindAscii(otherName, '/') != Text::npos) return false;
+    return state_->names().find(otherName) == state_->lastRaw;
 }
 
 void FileSearch::end() { state_.reset(); }

@@ -38,6 +38,12 @@ public:
     // The next matching name, or "" at the end (and after end() or without first()).
     Text next();
 
+    // Whether another name, in the folder searched, leads through the path rule to the
+    // same file as the name returned last ("a.swf" does for "A.SWF" unless an a.swf of
+    // its own stands beside it). False without such a name, and for a name holding a
+    // separator.
+    bool leadsToLastName(const Text& otherName);
+
     void end();
 
 private:

@@ -35,7 +35,9 @@ Text foldAsciiCase(const Text& gbk) {
 }  // namespace
 
 std::optional<Text> logicNameOf(std::string_view fileSystemName) {
-    if (isValidUtf8(fileSystemName)) return utf8ToGbk(fileSystemName);
+    // The common case first: UTF-8 with a GBK form, in one pass.
+    if (std::optional<Text> gbk = utf8ToGbk(fileSystemName)) return gbk;
+    if (isValidUtf8(fileSystemName)) return std::nullopt;
     // GBK never yields U+FFFD, so a replacement character marks bytes that are not GBK.
     const Text raw(fileSystemName);
     if (gbkToUtf8(raw).find(kReplacementUtf8) != std::string::npos) return std::nullopt;
@@ -48,21 +50,21 @@ FolderNames::FolderNames(const std::string& nativeFolder) {
     while (const dirent* entry = readdir(folder.get())) {
         const std::string_view raw(entry->d_name);
         if (raw == "." || raw == "..") continue;
+        raws_.emplace(raw);
         std::optional<Text> logicName = logicNameOf(raw);
         if (!logicName) continue;
-        Text folded = foldAsciiCase(*logicName);
-        entries_.push_back({std::string(raw), std::move(*logicName), std::move(folded)});
+        byFoldedName_[foldAsciiCase(*logicName)].push_back({std::string(raw), std::move(*logicName)});
     }
 }
 
 std::optional<std::string> FolderNames::find(const Text& gbkName) const {
     const std::string written = gbkToUtf8(gbkName);
-    const Text folded = foldAsciiCase(gbkName);
+    if (raws_.contains(written)) return written;
+    const auto bucket = byFoldedName_.find(foldAsciiCase(gbkName));
+    if (bucket == byFoldedName_.end()) return std::nullopt;
     const Entry* best = nullptr;
     int bestRank = 0;  // 2: same logic name, 1: same but for the case of letters
-    for (const Entry& entry : entries_) {
-        if (entry.raw == written) return entry.raw;
-        if (entry.folded != folded) continue;
+    for (const Entry& entry : bucket->second) {
         const int rank = entry.logicName == gbkName ? 2 : 1;
         if (best == nullptr || rank > bestRank || (rank == bestRank && entry.raw < best->raw)) {
             best = &entry;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/runtime/types.h"
@@ -35,9 +37,11 @@ private:
     struct Entry {
         std::string raw;
         Text logicName;
-        Text folded;  // logicName with ASCII letters in upper case
     };
-    std::vector<Entry> entries_;
+    std::unordered_set<std::string> raws_;
+    // By the logic name with its ASCII letters in upper case: lookups stay constant-time
+    // in folders of thousands of lessons.
+    std::unordered_map<Text, std::vector<Entry>> byFoldedName_;
 };
 
 }  // namespace velnor

@@ -56,6 +56,7 @@ struct WindowDesc {
     Color backColor;
     std::string picture;     // art resource names
     std::string music;
+    std::string icon;        // the window's own icon; none when empty
     Pointer pointer = Pointer::Default;
     // A close asked for by the user or the system (Alt+F4, the window manager) is ignored:
     // the window ends only through its own handlers.

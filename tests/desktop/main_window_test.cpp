@@ -55,7 +55,17 @@ TEST_F(DesktopProgram, MainWindowShowsTheMapWithItsUnitsInTheirPlaces) {
     QRect screen = top->screen()->geometry();
     EXPECT_EQ(top->geometry(), QRect((screen.width() - 1120) / 2, 0, 1120, 700));
     EXPECT_TRUE(top->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(top->windowIcon().isNull());
+    // Its own icon: the 128 x 128 family picture of its description, kept after the
+    // start steps have handed the 48 x 48 logo to setTrayIcon.
+    EXPECT_TRUE(top->windowIcon().availableSizes().contains(QSize(128, 128)));
+    const QImage icon = top->windowIcon().pixmap(QSize(128, 128)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage family(128, 128, QImage::Format_ARGB32);
+    family.fill(Qt::transparent);
+    QPainter painter(&family);
+    QSvgRenderer(QStringLiteral(VELNOR_ART_FOLDER "/icon_family.svg")).render(&painter);
+    painter.end();
+    ASSERT_EQ(icon.size(), QSize(128, 128));
+    EXPECT_LT(meanDifference(icon, family), 2.0) << "the window's icon is the family picture";
     EXPECT_EQ(music.started, 1);
 
     // The screen itself, where the window lies.

@@ -21,6 +21,8 @@
 #include "tests/desktop/desktop_program.h"
 #include "tests/desktop_engine/recording_movie.h"
 #include "tests/support/lesson_files.h"
+#include "platform/files/native_path.h"
+#include "tests/platform/movie_engine/lesson_package.h"
 #include "tools/swfgen/stack_overflow_movie.h"
 
 namespace velnor::testing {
@@ -379,6 +381,25 @@ TEST_F(EnginePlayer, AfterALessonThatBreaksTheEngineTheNextLessonPlays) {
     click("下一个");
     EXPECT_EQ(movie().movie(), pathOf(rowOf("two")));
     ASSERT_TRUE(startsPlaying(300)) << "the next lesson plays";
+}
+
+TEST_F(EnginePlayer, ALessonPackagePlaysWithTheFilesOfItsOwnFolder) {
+    openSubject({{"main", lessonOf(10)}});
+    // The package in place of the listed lesson: its main movie and the files it loads.
+    writeLessonPackage(nativePath(programFolder() + gbk("\\velnor")), "sz");
+    doubleClickRow(rowOf("main"));
+    PackageSquares squares;
+    const bool whole = waitUntil(
+        [&] {
+            squares = packageSquaresIn(moviePicture());
+            return squares.all();
+        },
+        kStartMs);
+    keepShot(player->grab().toImage(), "lesson-package");
+    EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
+                       << squares.loaded[2] << ", part " << squares.loaded[3];
+    QTest::qWait(500);
+    EXPECT_FALSE(packageSquaresIn(moviePicture()).outsideRead) << "nothing beside the lesson folder";
 }
 
 }  // namespace

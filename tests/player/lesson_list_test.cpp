@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "forms/player_unit_names.h"
@@ -128,6 +129,55 @@ TEST(LessonList, EachItemPlaysTheFileItCameFrom) {
         EXPECT_TRUE(movie->isPlaying());
         EXPECT_EQ(movie->totalFrames(), 5);
         EXPECT_EQ(p.user.readText(kPlayer, "", Role::Caption), "宝贝正在学习《" + item + "》");
+    }
+}
+
+// A package made on Windows and unpacked here: folders and extensions in any letter case,
+// names in raw GBK bytes (this file's literals are GBK) beside UTF-8 ones. Each lesson has
+// its own frame count, so the movie tells which file it loaded.
+TEST(LessonList, APackageFromWindowsListsEachLessonOnceAndPlaysItsOwnFile) {
+    TestProgram p;
+    auto lessonBytes = [](int frames) {
+        const swf::Bytes movie = swf::makeFixtureMovie(lessonOf(frames));
+        return std::string(movie.begin(), movie.end());
+    };
+    struct Lesson {
+        std::string rawName;
+        Text item;  // "" for a file that must not be listed
+        int frames;
+    };
+    const Lesson lessons[] = {
+        {"A.SWF", "A", 3},
+        {"b.Swf", "b", 4},
+        {"小兔子.swf", "小兔子", 5},                                          // raw GBK
+        {reinterpret_cast<const char*>(u8"宝贝.swf"), "宝贝", 6},             // UTF-8
+        {"x\\y.swf", "", 7},                                                // the path rule would split it
+        {"熊猫.swf", "", 8},                                                  // raw GBK twin of ...
+        {reinterpret_cast<const char*>(u8"熊猫.swf"), "熊猫", 9},             // ... this UTF-8 name
+        {"c.SWF", "", 11},                                                    // its item would play ...
+        {"c.swf", "c", 12},                                                   // ... this one
+    };
+    for (const Lesson& l : lessons) writeRawNamedFile("\\VELNOR\\SZ\\", l.rawName, lessonBytes(l.frames));
+    writeLesson("\\VELNOR\\SZ\\x\\y.swf", lessonOf(10));  // what the split name would open
+    const std::filesystem::path package = p.folder() / "VELNOR" / "SZ";
+
+    openSubject(p);
+    const std::vector<Text> items = listedItems(p, kPlayer);
+    EXPECT_EQ(sorted(items), sorted({"A", "b", "小兔子", "宝贝", "熊猫", "c"}));
+    for (const Lesson& l : lessons) {
+        if (l.item.empty()) continue;
+        SCOPED_TRACE(l.rawName);
+        ASSERT_TRUE(p.user.doubleClickItem(kPlayer, kLessonList, indexOf(items, l.item)));
+        MovieControl* movie = p.rt.movie({kPlayer, kMovie});
+        EXPECT_EQ(p.backend.movieFilesRead().back(), (package / l.rawName).string());
+        EXPECT_EQ(movie->totalFrames(), l.frames);
+        EXPECT_TRUE(movie->isPlaying());
+    }
+    for (const std::string& read : p.backend.movieFilesRead()) {
+        EXPECT_NE(read, (package / "x\\y.swf").string());
+        EXPECT_NE(read, (package / "x" / "y.swf").string());
+        EXPECT_NE(read, (package / "熊猫.swf").string());
+        EXPECT_NE(read, (package / "c.SWF").string());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/movie/ruffle/playback_readings.h"
 
 class QWebChannel;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace velnor::engine {
@@ -76,8 +77,12 @@ private:
     void onTrace(int generation, const QString& message) override;
     void onRenderProcessGone();
     void onEnginePanicked();
-    // A fresh engine page at once, with no lesson: what follows a crash or a panic.
+    QWebEnginePage* makePage();
+    // A fresh engine page at once, with no lesson: what follows a crash or a panic
+    // (`why` is then told on standard error), or too much memory kept (why = nullptr).
     void renewPage(const char* why);
+    // Between two lessons: renews the page when its process has grown past the limit.
+    void renewPageIfGrown();
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
@@ -90,6 +95,7 @@ private:
     bool pageStarted_ = false;
     bool pageReady_ = false;
     std::vector<QString> pendingCalls_;  // page calls made before the page was ready
+    std::optional<long long> pageMemoryAtStart_;  // the page process's memory at its first lesson change
 
     Text movie_;
     bool loop_ = true;

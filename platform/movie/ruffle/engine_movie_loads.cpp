@@ -63,6 +63,7 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
 void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson) {
     if (generation != generation_) return;  // a later setMovie has taken over
     if (!lesson.failure.empty()) return fail(lesson.failure);
+    renewPageIfGrown();
     const SwfInfo* info = &lesson.info;
 
     const ServedLesson served = serveLesson(generation, lesson);

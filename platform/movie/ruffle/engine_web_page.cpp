@@ -4,8 +4,9 @@ namespace velnor::engine {
 
 bool isEnginePanicMessage(const QString& message) {
     // A script that exhausts the native stack leaves the engine's core locked for good.
-    // A panic of the engine's own says "panicked at". "Unable to lock Ruffle core" alone
-    // is no sign: a player removed while it is still starting up says it too.
+    // (The "Unable to lock" lines that follow also come, once in a while, from a sound
+    // that plays while a frame runs: no sign on their own.) A panic of the engine's own
+    // says "panicked at".
     static const QLatin1String signs[] = {
         QLatin1String("Maximum call stack size exceeded"),
         QLatin1String("panicked at"),

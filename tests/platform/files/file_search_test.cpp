@@ -136,5 +136,31 @@ TEST(FileSearch, ListsRawGbkNamesThatOpenTheirOwnFile) {
     EXPECT_EQ(listAll(search, folder.gbk() + "\\velnor\\sz\\?"), std::vector<Text>{"\x81\x73"});  // one character
 }
 
+
+TEST(FileSearch, TellsWhetherAnotherSpellingLeadsToTheLastName) {
+    TempFolder folder;
+    for (const std::string name : {"A.SWF", "c.SWF", "c.swf"}) writeBytes(folder.native(name), "x");
+    FileSearch search;
+    struct Case {
+        Text listed, other;
+        bool leads;
+    } const cases[] = {
+        {"A.SWF", "a.swf", true},   // the only file of that name
+        {"A.SWF", "A.SWF", true},
+        {"c.SWF", "c.swf", false},  // c.swf stands beside it and wins
+        {"c.swf", "C.SWF", false},  // the exact c.SWF wins
+        {"A.SWF", "b.swf", false},
+        {"A.SWF", "x\\A.SWF", false},
+    };
+    for (const Case& c : cases) {
+        Text name = search.first(folder.gbk() + "\\*.swf");
+        while (!name.empty() && name != c.listed) name = search.next();
+        ASSERT_EQ(name, c.listed);
+        EXPECT_EQ(search.leadsToLastName(c.other), c.leads) << c.listed << " / " << c.other;
+    }
+    search.end();
+    EXPECT_FALSE(search.leadsToLastName("a.swf")) << "no search";
+}
+
 }  // namespace
 }  // namespace velnor

@@ -18,10 +18,13 @@
 #include "platform/movie/ruffle/host_movie.h"
 #include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
+#include "platform/movie/ruffle/lesson_loader.h"
+#include "tests/platform/net/tiny_http_server.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
 #include "platform/movie/ruffle/swf_stage_bytes.h"
 #include "platform/movie/swf_header.h"
+#include "platform/net/http_get.h"
 #include "tools/swfgen/lesson_fixture.h"
 
 namespace velnor::engine {
@@ -275,6 +278,7 @@ TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
         {"./vars.txt", "vars.txt"},
         {"sub/deep.txt", "sub/deep.txt"},
         {"sub%5Cdeep.txt", "sub/deep.txt"},                              // a backslash between names
+        {"SUB/Deep.TXT", "sub/deep.txt"},                                // another letter case
         {"%E8%AF%BE%E6%96%87.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},  // a Chinese name in UTF-8
         {"%BF%CE%CE%C4.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},        // the same name in GBK bytes
         {"link-in.txt", "vars.txt"},                                     // a link that stays inside
@@ -329,6 +333,65 @@ TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
 
     server.unregister("lesson-1");
     EXPECT_EQ(get("lesson-1/vars.txt").statusLine, "HTTP/1.1 404 Not Found");
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+// The test server answers one connection at a time and holds a silent one open until
+// the client lets go, so a fetch that was not ended would hold every later one.
+TEST(LessonLoader, OnlyTheLatestLoadReportsAndEndingLoadsEndsTheirFetches) {
+    QObject context;
+    testing::TinyHttpServer server;
+    server.set("/silent.swf", {200, "", "", true});
+    const auto lesson = swf::makeFixtureMovie({});
+    server.set("/lesson.swf", {200, std::string(lesson.begin(), lesson.end())});
+    std::vector<std::string> outcomes;
+    LessonLoader loader(&context);
+    auto record = [&](const char* which) {
+        return [&outcomes, which](PreparedLesson prepared) { outcomes.push_back(which + (" " + prepared.failure)); };
+    };
+
+    loader.start(server.url("/silent.swf"), record("silent"));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount() == 1; }));
+    loader.start(server.url("/lesson.swf"), record("lesson"));
+    ASSERT_TRUE(waitFor([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, std::vector<std::string>{"lesson "});
+
+    // What the end of the process runs: every fetch ends and nothing more is reported.
+    loader.start(server.url("/silent.swf"), record("silent again"));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount() == 3; }));
+    endEveryLessonLoad();
+    EXPECT_EQ(loader.threadsAlive(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(httpGet(server.url("/lesson.swf"), 5s).size(), lesson.size()) << "the server is free again";
+}
+
+TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    LessonFolderOnDisk::write(folder + "/empty.swf", "");
+    LessonFolderOnDisk::write(folder + "/text.swf", "not a movie at all");
+    auto cut = swf::makeFixtureMovie({});
+    cut.resize(cut.size() / 2);
+    LessonFolderOnDisk::write(folder + "/cut.swf", std::string(cut.begin(), cut.end()));
+    const std::pair<std::string, std::string> cases[] = {
+        {folder + "/missing.swf", "cannot read the file"},
+        {folder + "/empty.swf", "empty file"},
+        {folder + "/text.swf", "not an SWF movie"},
+        {folder + "/cut.swf", "truncated or damaged SWF movie"},
+        {"http://127.0.0.1:1/nothing.swf", "cannot fetch the address"},
+    };
+    const std::atomic<bool> never{false};
+    for (const auto& [path, why] : cases) EXPECT_EQ(prepareLesson(path, never).failure, why) << path;
 }
 
 }  // namespace
