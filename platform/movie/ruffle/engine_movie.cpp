@@ -45,7 +45,8 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this) {
+    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this),
+      traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";

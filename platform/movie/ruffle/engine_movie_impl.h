@@ -16,6 +16,7 @@
 #include "platform/movie/ruffle/engine_movie.h"
 #include "platform/movie/ruffle/lesson_loader.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
+#include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/playback_readings.h"
 
 class QWebChannel;
@@ -73,6 +74,7 @@ private:
     void onMetadata(int generation, int frames, double frameRate) override;
     void onPageFailed(int generation, const QString& why) override;
     void onDoubleClick() override { notifyDoubleClicked(); }
+    void onTrace(int generation, const QString& message) override;
     void onRenderProcessGone();
     void onEnginePanicked();
     QWebEnginePage* makePage();
@@ -108,7 +110,7 @@ private:
     QString lessonName_, hostName_;  // what the file server holds for the page now
     Text mountedFolder_;             // the local lesson folder served as lessonName_; empty for none
     HostReportReadings hostReadings_;
-    EstimatedReadings::Clock::time_point lastAdvanceAt_{};  // when the lesson last moved on a frame
+    LessonTraceLog traceLog_;
     EstimatedReadings estimate_;
     bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
     QTimer holdTimer_;

@@ -37,7 +37,7 @@ QWebEnginePage* EngineMovie::makePage() {
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     page->setBackgroundColor(Qt::black);
-    page->setWebChannel(channel_);
+    setUpEnginePage(*page, *channel_);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone();
@@ -55,7 +55,6 @@ void EngineMovie::startPage() {
     }
     server_.registerFile("engine.html", ":/velnor/engine/engine_page.html", contentTypeOf(".html"));
     server_.registerFile("engine_page.js", ":/velnor/engine/engine_page.js", contentTypeOf(".js"));
-    server_.registerFile("qwebchannel.js", ":/qtwebchannel/qwebchannel.js", contentTypeOf(".js"));
     const QDir ruffle(files_.ruffleFolder);
     const QStringList names = ruffle.entryList({"*.js", "*.wasm"}, QDir::Files);
     if (!names.contains("ruffle.js"))
@@ -79,6 +78,7 @@ void EngineMovie::callPage(const char* function, const QJsonArray& args) {
 
 void EngineMovie::onPageReady() {
     pageReady_ = true;
+    if (traceLog_.enabled()) view_->page()->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
     auto calls = std::move(pendingCalls_);
     pendingCalls_.clear();
     for (const QString& script : calls) view_->page()->runJavaScript(script);
