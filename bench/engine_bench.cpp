@@ -156,12 +156,3 @@ BENCHMARK(BM_MemoryOver100LessonChanges)->Iterations(1)->Unit(benchmark::kSecond
 
 }  // namespace
 }  // namespace velnor::bench
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    velnor::prepareEngineEnvironment();
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

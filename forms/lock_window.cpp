@@ -38,6 +38,9 @@ WindowDesc build() {
     w.pointer = Pointer::LargeLogo;
     // Only the parental password lifts the lock: Alt+F4 and the window system cannot.
     w.ignoresCloseRequests = true;
+    // The parent types the password straight away and confirms it with Enter.
+    w.focusOnOpen = "编辑框1";
+    w.enterPresses = "按钮1";
     w.handlers[Event::Created] = "initLockWindow";
 
     auto& units = w.units;

@@ -140,6 +140,12 @@ void DesktopBackend::windowMade(const Window& w) {
     if (!w.desc->icon.empty()) top->setWindowIcon(ArtCache::iconFromBytes(resources_.load(w.desc->icon)));
     top->setEnabled(!w.disabled);
     watchMouse(top, {name, {}});
+    if (!w.desc->enterPresses.empty()) {
+        const UnitRef button{name, w.desc->enterPresses};
+        top->onEnterKey([this, button] {
+            if (runtime_) runtime_->click(button);
+        });
+    }
 
     // The big pictures are drawn on worker threads while the widgets are made.
     art_->prepare(w.desc->picture, QSize(w.rect.width, w.rect.height));
@@ -220,6 +226,8 @@ void DesktopBackend::windowShown(const Window& w) {
         if (other.top && other.top != top && other.top->isVisible() &&
             other.top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             other.top->raise();
+    if (const Unit* focus = w.find(w.desc->focusOnOpen))
+        if (QWidget* widget = it->second.units[static_cast<size_t>(focus->index)]) widget->setFocus();
 }
 
 void DesktopBackend::windowDestroyed(const Window& w) {
@@ -310,10 +318,19 @@ void DesktopBackend::iconChanged(const Window& w, const ByteSet& iconFile) {
 
 // --- Dialogs, desktop, movies ----------------------------------------------------------------
 
+bool DesktopBackend::anyWindowOnTop() const {
+    for (const auto& [name, shown] : windows_)
+        if (shown.top && shown.top->isVisible() && (shown.top->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
+
 int DesktopBackend::messageBox(const Text& text, int flags) {
-    QMessageBox box;
-    box.setText(toQString(text));
     QWidget* active = QApplication::activeWindow();
+    // Owned by the window it answers, so the window system keeps it above that window;
+    // above an always-on-top window (the lock) it must stay on top itself to be seen.
+    QMessageBox box(active && active->isVisible() ? active : lastShown_.data());
+    if (anyWindowOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setText(toQString(text));
     box.setWindowTitle(active ? active->windowTitle() : QString());
     bool okCancel = (flags & 0x0F) == kOkCancel;
     if ((flags & 0xF0) == kQuestionIcon) box.setIcon(QMessageBox::Question);

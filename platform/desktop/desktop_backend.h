@@ -79,6 +79,7 @@ private:
     UnitInputs inputsFor(const UnitRef& ref);
     void watchMouse(QWidget* widget, const UnitRef& ref);
     void mousePressed(QObject* target, bool doubleClick);
+    bool anyWindowOnTop() const;
 
     QtLoop loop_;
     FolderResources resources_;

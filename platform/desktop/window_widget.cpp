@@ -25,6 +25,13 @@ WindowWidget::WindowWidget(ArtCache& art, std::string picture, QColor back, Call
     });
 }
 
+void WindowWidget::onEnterKey(std::function<void()> pressed) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, pressed);
+    }
+}
+
 void WindowWidget::setFrame(int borderStyle, bool alwaysOnTop) {
     Qt::WindowFlags flags = Qt::Window;
     if (borderStyle == 0) flags |= Qt::FramelessWindowHint;

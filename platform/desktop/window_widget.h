@@ -22,6 +22,8 @@ public:
     WindowWidget(ArtCache& art, std::string picture, QColor back, Callbacks callbacks);
 
     void setFrame(int borderStyle, bool alwaysOnTop);
+    // Return and Enter call `pressed` wherever the focus lies in the window.
+    void onEnterKey(std::function<void()> pressed);
 
 protected:
     void paintEvent(QPaintEvent*) override;

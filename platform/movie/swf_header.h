@@ -23,6 +23,9 @@ struct SwfInfo {
     // Frame rate as stored: 8.8 fixed point (24 fps is 0x1800). 0 is possible.
     std::uint16_t frameRateFixed = 0;
     double frameRate() const { return frameRateFixed / 256.0; }
+    // The rate it plays at: a header rate of 0 stands for 12 fps, the rate the
+    // authoring tools default to, instead of never advancing.
+    std::uint16_t playingRateFixed() const { return frameRateFixed != 0 ? frameRateFixed : 12 * 256; }
     // Frame count from the header (0 is possible in a damaged file).
     std::uint16_t frameCount = 0;
     // FileAttributes says the movie's scripts are ActionScript 3 (AVM2).

@@ -8,8 +8,6 @@
 namespace velnor {
 namespace {
 
-// 12 fps in 8.8 fixed point, used for movies whose header gives a rate of 0.
-constexpr int kRateForZero = 12 * 256;
 // One frame per (256 * 1000) / rateFixed milliseconds.
 constexpr std::int64_t kFixedMsPerSecond = 256 * 1000;
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
@@ -29,7 +27,7 @@ void TimelineMovie::setMovie(const Text& pathOrAddress) {
         return;
     }
     totalFrames_ = std::max<int>(1, info->frameCount);
-    rateFixed_ = info->frameRateFixed != 0 ? info->frameRateFixed : kRateForZero;
+    rateFixed_ = info->playingRateFixed();
     stopFrames_.clear();
     for (int frame : info->stopFrames) {
         if (frame >= 1 && frame <= totalFrames_) stopFrames_.push_back(frame);
@@ -95,7 +93,8 @@ std::int64_t TimelineMovie::advancesUntil(std::int64_t now) const {
 
 TimelineMovie::Position TimelineMovie::positionAt(std::int64_t now) const {
     if (totalFrames_ == 0) return {0, false};
-    if (!playing_) return {anchorFrame_, false};
+    // A one-frame movie has nowhere to go: the engine halts it on its frame.
+    if (!playing_ || totalFrames_ == 1) return {anchorFrame_, false};
 
     const std::int64_t total = totalFrames_;
     const std::int64_t from = anchorFrame_;

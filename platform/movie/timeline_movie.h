@@ -17,8 +17,9 @@
 // Halting: a movie halts itself on entering a frame whose DoAction holds a stop
 // action (also frame 1 right after loading, and frame 1 again after a wrap); play()
 // goes on from the next frame. With loop off the movie halts on entering its last
-// frame; play() there starts again from frame 1. Halting, whether by stop(), by the
-// movie itself or at the end, makes isPlaying() false and holds the frame.
+// frame; play() there starts again from frame 1. A movie of one frame is always
+// halted on it. Halting, whether by stop(), by the movie itself or at the end, makes
+// isPlaying() false and holds the frame.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -61,6 +61,8 @@ struct WindowDesc {
     // A close asked for by the user or the system (Alt+F4, the window manager) is ignored:
     // the window ends only through its own handlers.
     bool ignoresCloseRequests = false;
+    std::string focusOnOpen;  // unit that has the keyboard focus when the window shows
+    std::string enterPresses; // button that the Enter key clicks, wherever the focus is
     HandlerBindings handlers;
     std::vector<UnitDesc> units;
 

@@ -21,6 +21,8 @@
 #include "tests/desktop/desktop_program.h"
 #include "tests/desktop_engine/recording_movie.h"
 #include "tests/support/lesson_files.h"
+#include "platform/files/native_path.h"
+#include "tests/platform/movie_engine/lesson_package.h"
 #include "tools/swfgen/stack_overflow_movie.h"
 
 namespace velnor::testing {
@@ -200,7 +202,7 @@ TEST_F(EnginePlayer, ALessonThatHaltsItselfOnFrame60HoldsTheBarAt60) {
     EXPECT_EQ(movie().currentFrame(), 60);
     EXPECT_FALSE(movie().isPlaying());
     EXPECT_EQ(movie().totalFrames(), 100);
-    EXPECT_EQ(bar(), 60);
+    EXPECT_EQ(bar(), 59) << "the bar froze on the last frame that played: frame 60 reads halted from the start";
     EXPECT_TRUE(unit("停止", kPw)->isVisible()) << "the lesson's own halt leaves the buttons alone";
     const QImage picture = moviePicture();
     EXPECT_NEAR(shownFixtureFrame(picture, 100), 60, 1.0);
@@ -239,6 +241,26 @@ TEST_F(EnginePlayer, LoopAllStartsTheNextLessonWhenTheBarReads99) {
     EXPECT_TRUE(boxes.shown().empty());
     doubleClickRow(0);
     ASSERT_TRUE(startsPlaying(100)) << "the next lesson plays";
+}
+
+TEST_F(EnginePlayer, LoopAllDoesNotAdvancePastAShortLessonThatHaltsItselfOnItsLastFrame) {
+    auto halts = lessonOf(50, fps(50));
+    halts.stopFrame = 50;
+    openSubject({{"one", halts}, {"two", lessonOf(50, fps(50))}});
+    doubleClickRow(0);
+    ASSERT_TRUE(startsPlaying(50));
+    click("单选框2");
+    click("单选框1");
+    ASSERT_TRUE(checked("单选框1"));
+    ASSERT_TRUE(waitUntil([&] { return movie().currentFrame() == 50 && !movie().isPlaying(); }, 5000));
+    QTest::qWait(800);
+    EXPECT_EQ(recorder->starts.size(), 2u) << "the idle movie and the lesson: no advance";
+    EXPECT_EQ(selection(), 0);
+    // Frozen near the end (frame 49 gives 98; a busy GUI thread may miss the last few
+    // 20 ms frames), never at 99, which would have advanced.
+    EXPECT_GE(bar(), 90);
+    EXPECT_LE(bar(), 98);
+    EXPECT_EQ(movie().currentFrame(), 50);
 }
 
 TEST_F(EnginePlayer, LoopOneRepeatsTheLessonInsteadOfAdvancing) {
@@ -337,6 +359,25 @@ TEST_F(EnginePlayer, AfterALessonThatBreaksTheEngineTheNextLessonPlays) {
     click("下一个");
     EXPECT_EQ(movie().movie(), pathOf(rowOf("two")));
     ASSERT_TRUE(startsPlaying(300)) << "the next lesson plays";
+}
+
+TEST_F(EnginePlayer, ALessonPackagePlaysWithTheFilesOfItsOwnFolder) {
+    openSubject({{"main", lessonOf(10)}});
+    // The package in place of the listed lesson: its main movie and the files it loads.
+    writeLessonPackage(nativePath(programFolder() + gbk("\\velnor")), "sz");
+    doubleClickRow(rowOf("main"));
+    PackageSquares squares;
+    const bool whole = waitUntil(
+        [&] {
+            squares = packageSquaresIn(moviePicture());
+            return squares.all();
+        },
+        kStartMs);
+    keepShot(player->grab().toImage(), "lesson-package");
+    EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
+                       << squares.loaded[2] << ", part " << squares.loaded[3];
+    QTest::qWait(500);
+    EXPECT_FALSE(packageSquaresIn(moviePicture()).outsideRead) << "nothing beside the lesson folder";
 }
 
 }  // namespace

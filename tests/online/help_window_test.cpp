@@ -56,6 +56,10 @@ TEST(HelpWindow, HelpButtonTogglesItAndTheTitleBarClosesIt) {
     ASSERT_TRUE(p.user.click(kMain, "使用帮助"));
     EXPECT_TRUE(p.user.isOpen(kHelp)) << "opens afresh after a close by its title bar";
     EXPECT_TRUE(p.backend.messages().empty());
+
+    ASSERT_TRUE(p.user.click(kMain, "识字"));  // the player hides MainWindow
+    EXPECT_TRUE(p.user.isOpen(forms::kPlayerWindow));
+    EXPECT_TRUE(p.user.isOpen(kHelp)) << "the help window stays";
 }
 
 TEST(HelpWindow, EverySubscribeClickOpensTheMailListPage) {

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "online/update_window.h"
 #include "platform/text/byte_text.h"
 #include "tests/online/update_rig.h"
@@ -53,6 +55,14 @@ bool handedOver(UpdateRig& rig) {
 TEST(UpdateDownload, ShowsProgressThenStartsTheVerifiedProgramAndEnds) {
     UpdateRig rig;
     startPausedDownload(rig, 748000);
+    const TransferSettings& s = *rig.p.program.state.downloadSettings;
+    EXPECT_EQ(std::tuple(s.transferFlags, s.retryCount, s.connectTimeoutMs, s.sendTimeoutMs, s.receiveTimeoutMs,
+                         s.progressIntervalMs, s.blockSize, s.minimumBlockSize, s.overwrite),
+              std::tuple(4096, 5, 5000, 5000, 10000, 1000, 10240, 1024, 1))
+        << "the fields the button writes, the others at their defaults";
+    EXPECT_EQ(s.sourceUrl, rig.p.program.state.updateDownloadUrl);
+    EXPECT_EQ(s.targetFolder, programFolder() + "\\fne\\");
+    EXPECT_EQ(s.userName, "anonymous");
     EXPECT_EQ(rig.p.program.state.downloadTotalBytes, 2000000.0);
     ASSERT_TRUE(rig.waitFor([&] { return transferProgress(*rig.p.program.state.downloadTask) == 748000; }));
     rig.p.user.advance(10ms);

@@ -192,7 +192,53 @@ TYPED_TEST_P(MovieContract, ALessonLoadedWhileHaltedStartsByItself) {
     ASSERT_TRUE(this->startsPlaying(90));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(MovieContract, ALessonStartsByItselfWithFramesCountedFromOne,
+// Halts read at the moment they happen: a lesson never reads as playing on a frame on
+// which it halts itself, so the progress tick never acts there.
+TYPED_TEST_P(MovieContract, ALessonHaltingOnItsLastFrameNeverReadsAsPlayingThere) {
+    auto& r = this->rig;
+    for (const bool loopOne : {false, true}) {
+        SCOPED_TRACE(loopOne ? "loop-one: Loop written on every tick" : "Loop left on");
+        auto options = lesson(40, 60);
+        options.stopFrame = 40;
+        r.movie().setMovie(r.lesson(loopOne ? "one.swf" : "all.swf", options));
+        ASSERT_TRUE(this->startsPlaying(40));
+        bool playingOnLast = false;
+        ASSERT_TRUE(r.waitUntil([&] {
+            if (loopOne) r.movie().setLoop(true);
+            playingOnLast = playingOnLast || (r.movie().currentFrame() == 40 && r.movie().isPlaying());
+            return r.movie().currentFrame() == 40 && !r.movie().isPlaying();
+        }, kWaitMs));
+        r.pass(300);
+        EXPECT_FALSE(playingOnLast);
+        EXPECT_EQ(r.movie().currentFrame(), 40);
+        EXPECT_FALSE(r.movie().isPlaying());
+    }
+}
+
+TYPED_TEST_P(MovieContract, AOneFrameLessonIsHaltedOnItsFrame) {
+    auto& r = this->rig;
+    r.movie().setMovie(r.lesson("single.swf", lesson(1, 24)));
+    ASSERT_TRUE(r.waitUntil([&] { return r.movie().totalFrames() == 1; }, kStartMs));
+    r.pass(500);
+    EXPECT_EQ(r.movie().currentFrame(), 1);
+    EXPECT_FALSE(r.movie().isPlaying());
+    r.movie().play();
+    r.pass(500);
+    EXPECT_EQ(r.movie().currentFrame(), 1);
+    EXPECT_FALSE(r.movie().isPlaying()) << "nowhere to go";
+}
+
+TYPED_TEST_P(MovieContract, ALessonWhoseHeaderRateIsZeroStillPlays) {
+    auto& r = this->rig;
+    auto options = lesson(200, 0);
+    r.movie().setMovie(r.lesson("zero.swf", options));
+    ASSERT_TRUE(this->startsPlaying(200));
+    ASSERT_TRUE(r.waitUntil([&] { return r.movie().currentFrame() >= 10; }, kWaitMs));
+    EXPECT_TRUE(r.movie().isPlaying());
+}
+
+REGISTER_TYPED_TEST_SUITE_P(MovieContract, ALessonHaltingOnItsLastFrameNeverReadsAsPlayingThere,
+                            AOneFrameLessonIsHaltedOnItsFrame, ALessonWhoseHeaderRateIsZeroStillPlays, ALessonStartsByItselfWithFramesCountedFromOne,
                             StopHoldsTheFrameAndPlayGoesOnFromIt, StopRightAfterTheStartHoldsTheLessonNearItsStart,
                             ALessonsOwnStopHaltsItOnItsFrameUntilPlay,
                             LoopOnRepeatsTheLessonAndLoopOffHoldsItsLastFrame,

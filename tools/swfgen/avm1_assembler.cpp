@@ -90,6 +90,22 @@ ActionAssembler& ActionAssembler::getUrl(const std::string& url, const std::stri
     return action(0x83, data.bytes());
 }
 
+ActionAssembler& ActionAssembler::getUrl2(std::uint8_t flags) { return action(0x9A, {flags}); }
+
+ActionAssembler& ActionAssembler::setTarget(const std::string& target) {
+    ByteWriter data;
+    data.string(target);
+    return action(0x8B, data.bytes());
+}
+
+ActionAssembler& ActionAssembler::gotoLabel(const std::string& label) {
+    ByteWriter data;
+    data.string(label);
+    return action(0x8C, data.bytes());
+}
+
+ActionAssembler& ActionAssembler::gotoFrame2(bool play) { return action(0x9F, {static_cast<std::uint8_t>(play ? 1 : 0)}); }
+
 ActionAssembler& ActionAssembler::storeRegister(std::uint8_t index) { return action(0x87, {index}); }
 
 ActionAssembler& ActionAssembler::constantPool(const std::vector<std::string>& constants) {

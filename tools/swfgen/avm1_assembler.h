@@ -104,10 +104,29 @@ public:
     ActionAssembler& newMethod() { return op(0x53); }
     ActionAssembler& strictEquals() { return op(0x66); }
     ActionAssembler& greater() { return op(0x67); }
+    ActionAssembler& setTarget2() { return op(0x20); }  // pops the target path
+    ActionAssembler& stringAdd() { return op(0x21); }
+    ActionAssembler& getProperty() { return op(0x22); }  // pops index, target
+    ActionAssembler& setProperty() { return op(0x23); }  // pops value, index, target
+    ActionAssembler& deleteMember() { return op(0x3A); }  // pops name, object
+    ActionAssembler& deleteVariable() { return op(0x3B); }  // pops name
+    ActionAssembler& toNumber() { return op(0x4A); }
+    ActionAssembler& toString() { return op(0x4B); }
+    ActionAssembler& enumerate2() { return op(0x55); }  // pops object; pushes null, then its names
+    ActionAssembler& instanceOf() { return op(0x54); }
 
     // Actions with data.
     ActionAssembler& gotoFrame(std::uint16_t frameFromZero);
     ActionAssembler& getUrl(const std::string& url, const std::string& target);
+    // GetURL2 (pops target, then url): loadMovieNum(url, n) is getUrl2(kLoadMovie) with
+    // the target "_leveln"; loadMovie(url, clip) adds kLoadTarget.
+    static constexpr std::uint8_t kLoadTarget = 0x40;
+    static constexpr std::uint8_t kLoadVariables = 0x80;
+    ActionAssembler& getUrl2(std::uint8_t flags);
+    ActionAssembler& setTarget(const std::string& target);  // "" returns to the movie's own timeline
+    ActionAssembler& gotoLabel(const std::string& label);
+    // GotoFrame2 (pops the frame: a number or a "label" / "clip:frame" text).
+    ActionAssembler& gotoFrame2(bool play);
     ActionAssembler& storeRegister(std::uint8_t index);
     ActionAssembler& constantPool(const std::vector<std::string>& constants);
     ActionAssembler& defineFunction(const std::string& name, const std::vector<std::string>& parameters,

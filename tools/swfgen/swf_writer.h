@@ -133,6 +133,8 @@ public:
 
     int framesShown() const { return frames_; }
     std::uint16_t nextCharacterId() const { return nextId_; }
+    // Takes the next character id for a tag written with tag().
+    std::uint16_t claimCharacterId() { return nextId_++; }
     // The complete file; the movie cannot be written to after this.
     Bytes finish(Compression compression);
 

@@ -1,10 +1,18 @@
 #pragma once
-// The object the page sees as "bridge" through the web channel. It only passes the
-// page's calls on to its listener. It has no signals on purpose: the web channel
+// The object the page's relay sees as "bridge" through the web channel. It only passes
+// the relay's calls on to its listener. It has no signals on purpose: the web channel
 // forwards every signal of a registered object to the page, which would double the
 // traffic of the per-frame reports.
+//
+// The channel lives in a script world of its own (setUpEnginePage): the page's scripts,
+// and so the engine and every lesson, cannot see it. What the page's driver tells the
+// relay can still be made up by a lesson, so the listener checks every call against
+// the load it is playing.
 #include <QObject>
 #include <QString>
+
+class QWebChannel;
+class QWebEnginePage;
 
 namespace velnor::engine {
 
@@ -17,6 +25,7 @@ public:
     virtual void onMetadata(int generation, int frames, double frameRate) = 0;
     virtual void onPageFailed(int generation, const QString& why) = 0;
     virtual void onDoubleClick() = 0;
+    virtual void onTrace(int generation, const QString& message) = 0;
 };
 
 class EngineBridge : public QObject {
@@ -35,9 +44,14 @@ public slots:
     }
     void failed(int generation, const QString& why) { listener_.onPageFailed(generation, why); }
     void doubleClicked() { listener_.onDoubleClick(); }
+    void trace(int generation, const QString& message) { listener_.onTrace(generation, message); }
 
 private:
     EngineBridgeListener& listener_;
 };
+
+// Gives the channel to the relay's own script world and keeps the page from taking
+// the program's window: no full screen, no new windows.
+void setUpEnginePage(QWebEnginePage& page, QWebChannel& channel);
 
 }  // namespace velnor::engine

@@ -9,10 +9,8 @@
 #include <QFile>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 
 // The control's life and its view. Its other concerns live in engine_movie_page.cpp (the
@@ -47,25 +45,17 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this) {
+    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this),
+      traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";
     hostMovie_ = readWholeFile(files_.hostMovieFile);
 
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    auto* page = new EngineWebPage(view_, [this] { onEnginePanicked(); });
-    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    page->setBackgroundColor(Qt::black);
     channel_ = new QWebChannel(this);
     channel_->registerObject(QStringLiteral("bridge"), &bridge_);
-    page->setWebChannel(channel_);
-    view_->setPage(page);
-    connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone();
-            });
+    view_->setPage(makePage());
 
     // A lesson whose header was sound but that the engine never shows gets its line
     // on standard error; its readings stay at 0.

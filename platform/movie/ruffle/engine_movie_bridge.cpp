@@ -1,7 +1,8 @@
 #include "platform/movie/ruffle/engine_movie_impl.h"
 
 // What the page reports through the bridge. Every report names the load it belongs to;
-// reports of an earlier load are dropped.
+// reports of an earlier load, and reports that do not fit the lesson (its frame count,
+// its frames), are dropped: a lesson can run script in the page and make them up.
 
 namespace velnor::engine {
 
@@ -13,15 +14,14 @@ void EngineMovie::onReport(int generation, int frame, int total, int bytesLoaded
     if (generation != generation_ || mode_ != Mode::Host) return;
     const bool arrived = !hostReadings_.loaded();
     hostReadings_.onReport({frame, total, bytesLoaded, bytesTotal});
-    if (hostReadings_.advancing()) lastAdvanceAt_ = EstimatedReadings::Clock::now();
     // A Stop that came while the lesson was on its way found nothing to halt, and the
     // engine starts every lesson on arrival: halt it now.
     if (arrived && hostReadings_.loaded() && haltedByUser_) callPage("stop", {});
 }
 
 void EngineMovie::onMetadata(int generation, int frames, double frameRate) {
-    if (generation != generation_ || mode_ != Mode::Direct) return;
-    if (frames > 0) expectedFrames_ = frames;
+    // The engine's count is the header's; any other is none of this lesson's.
+    if (generation != generation_ || mode_ != Mode::Direct || frames != expectedFrames_) return;
     directLoaded_ = true;
     const auto now = EstimatedReadings::Clock::now();
     estimate_.start(frameRate > 0 ? frameRate : lessonRate_, expectedFrames_, now);
@@ -34,6 +34,10 @@ void EngineMovie::onMetadata(int generation, int frames, double frameRate) {
 
 void EngineMovie::onPageFailed(int generation, const QString& why) {
     if (generation == generation_ && mode_ != Mode::None) fail("the engine failed: " + why.toStdString());
+}
+
+void EngineMovie::onTrace(int generation, const QString& message) {
+    if (generation == generation_ && mode_ != Mode::None) traceLog_.write(message.toStdString());
 }
 
 }  // namespace velnor::engine

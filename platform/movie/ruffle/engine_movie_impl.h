@@ -16,9 +16,11 @@
 #include "platform/movie/ruffle/engine_movie.h"
 #include "platform/movie/ruffle/lesson_loader.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
+#include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/playback_readings.h"
 
 class QWebChannel;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace velnor::engine {
@@ -72,10 +74,15 @@ private:
     void onMetadata(int generation, int frames, double frameRate) override;
     void onPageFailed(int generation, const QString& why) override;
     void onDoubleClick() override { notifyDoubleClicked(); }
+    void onTrace(int generation, const QString& message) override;
     void onRenderProcessGone();
     void onEnginePanicked();
-    // A fresh engine page at once, with no lesson: what follows a crash or a panic.
+    QWebEnginePage* makePage();
+    // A fresh engine page at once, with no lesson: what follows a crash or a panic
+    // (`why` is then told on standard error), or too much memory kept (why = nullptr).
     void renewPage(const char* why);
+    // Between two lessons: renews the page when its process has grown past the limit.
+    void renewPageIfGrown();
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
@@ -88,6 +95,7 @@ private:
     bool pageStarted_ = false;
     bool pageReady_ = false;
     std::vector<QString> pendingCalls_;  // page calls made before the page was ready
+    std::optional<long long> pageMemoryAtStart_;  // the page process's memory at its first lesson change
 
     Text movie_;
     bool loop_ = true;
@@ -102,7 +110,7 @@ private:
     QString lessonName_, hostName_;  // what the file server holds for the page now
     Text mountedFolder_;             // the local lesson folder served as lessonName_; empty for none
     HostReportReadings hostReadings_;
-    EstimatedReadings::Clock::time_point lastAdvanceAt_{};  // when the lesson last moved on a frame
+    LessonTraceLog traceLog_;
     EstimatedReadings estimate_;
     bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
     QTimer holdTimer_;

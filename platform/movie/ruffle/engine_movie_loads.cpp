@@ -51,7 +51,6 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
     expectedFrames_ = 0;
     directLoaded_ = false;
     hostReadings_.reset(0);
-    lastAdvanceAt_ = {};
     estimate_.clear();
     holdTimer_.stop();
     loadWatch_.stop();
@@ -64,6 +63,7 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
 void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson) {
     if (generation != generation_) return;  // a later setMovie has taken over
     if (!lesson.failure.empty()) return fail(lesson.failure);
+    renewPageIfGrown();
     const SwfInfo* info = &lesson.info;
 
     const ServedLesson served = serveLesson(generation, lesson);
@@ -71,7 +71,7 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
 
     expectedFrames_ = info->frameCount;
     loadWatch_.start();
-    lessonRate_ = info->frameRate() > 0 ? info->frameRate() : 24.0;
+    lessonRate_ = info->playingRateFixed() / 256.0;
     const auto& background = lesson.background;
     const QJsonValue backgroundArg = background ? QJsonValue(QString::fromStdString(*background)) : QJsonValue();
 
@@ -84,15 +84,14 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
         return;
     }
 
-    hostReadings_.reset(expectedFrames_);
+    hostReadings_.reset(expectedFrames_, info->stopFrames);
+    hostReadings_.setHoldAtEnd(!loop_);
     const HostKey key{info->stage.width > 0 ? info->stage.width : 550,
                       info->stage.height > 0 ? info->stage.height : 400,
-                      static_cast<std::uint16_t>(info->frameRateFixed ? info->frameRateFixed : 24 * 256),
+                      info->playingRateFixed(),
                       background.value_or(""), served.base};
-    if (mode_ == Mode::Host && hostReady_ && hostKey_ == key) {
-        callPage("loadInPlace", {generation, lessonUrl});
-        return;
-    }
+    // Every lesson gets a fresh host (about 60 ms): nothing one lesson left in the
+    // engine's script world reaches the next.
     const auto host = withStageAndRate(ByteSet(hostMovie_.begin(), hostMovie_.end()), key.width, key.height,
                                        key.frameRateFixed);
     if (!host) return fail("the engine's host movie is missing (" + files_.hostMovieFile.toStdString() + ")");
@@ -105,7 +104,10 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     mode_ = Mode::Host;
     hostReady_ = false;
     hostKey_ = key;
-    callPage("loadHost", {generation, server_.baseUrl() + hostName, lessonUrl, key.frameRateFixed / 256.0,
+    // The engine plays the lesson at its own rate, as when it plays alone; only a rate
+    // of 0 is replaced, as the headless timeline does.
+    const QJsonValue forcedRate = info->frameRateFixed ? QJsonValue() : QJsonValue(key.frameRateFixed / 256.0);
+    callPage("loadHost", {generation, server_.baseUrl() + hostName, lessonUrl, forcedRate,
                           backgroundArg, !loop_, served.base});
 }
 

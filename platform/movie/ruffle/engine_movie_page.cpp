@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/movie/ruffle/engine_memory.h"
 #include "platform/movie/ruffle/engine_movie_impl.h"
+#include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 
 // The engine's page: served by the loopback server, started at the first call, and
@@ -21,7 +25,25 @@ QByteArray contentTypeOf(const QString& name) {
     return "application/octet-stream";
 }
 
+// How much the engine's page process may grow over what it held with its first lesson
+// before the page is made anew between two lessons. The engine keeps a little of every
+// lesson it loaded; a fresh page starts from nothing.
+constexpr long long kEnginePageGrowthLimit = 64ll << 20;
+
 }  // namespace
+
+QWebEnginePage* EngineMovie::makePage() {
+    auto* page = new EngineWebPage(view_, [this] { onEnginePanicked(); });
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    page->setBackgroundColor(Qt::black);
+    setUpEnginePage(*page, *channel_);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone();
+            });
+    return page;
+}
 
 void EngineMovie::startPage() {
     if (pageStarted_) return;
@@ -33,7 +55,6 @@ void EngineMovie::startPage() {
     }
     server_.registerFile("engine.html", ":/velnor/engine/engine_page.html", contentTypeOf(".html"));
     server_.registerFile("engine_page.js", ":/velnor/engine/engine_page.js", contentTypeOf(".js"));
-    server_.registerFile("qwebchannel.js", ":/qtwebchannel/qwebchannel.js", contentTypeOf(".js"));
     const QDir ruffle(files_.ruffleFolder);
     const QStringList names = ruffle.entryList({"*.js", "*.wasm"}, QDir::Files);
     if (!names.contains("ruffle.js"))
@@ -57,6 +78,7 @@ void EngineMovie::callPage(const char* function, const QJsonArray& args) {
 
 void EngineMovie::onPageReady() {
     pageReady_ = true;
+    if (traceLog_.enabled()) view_->page()->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
     auto calls = std::move(pendingCalls_);
     pendingCalls_.clear();
     for (const QString& script : calls) view_->page()->runJavaScript(script);
@@ -77,12 +99,32 @@ void EngineMovie::onEnginePanicked() {
 }
 
 void EngineMovie::renewPage(const char* why) {
-    std::cerr << "velnor movie: " << why << " while playing " << displayName(movie_) << "; it starts again empty\n";
+    if (why) std::cerr << "velnor movie: " << why << " while playing " << displayName(movie_) << "; it starts again empty\n";
     forgetLesson();
     pendingCalls_.clear();
     pageReady_ = false;
-    // A fresh page right away, so that the next lesson plays without waiting.
-    if (view_) view_->setUrl(QUrl(server_.baseUrl() + "engine.html"));
+    pageMemoryAtStart_.reset();
+    if (!view_) return;
+    // A new page object, not only a new document: its engine process starts afresh and
+    // the old one, with all it kept, ends with the old page.
+    QWebEnginePage* old = view_->page();
+    view_->setPage(makePage());
+    old->disconnect(this);
+    old->setWebChannel(nullptr);
+    old->deleteLater();
+    // At once, so that the next lesson plays without waiting.
+    view_->setUrl(QUrl(server_.baseUrl() + "engine.html"));
+}
+
+void EngineMovie::renewPageIfGrown() {
+    if (!pageReady_ || !view_) return;
+    const auto now = residentBytesOfProcess(view_->page()->renderProcessPid());
+    if (!now) return;
+    if (!pageMemoryAtStart_) {
+        pageMemoryAtStart_ = *now;
+        return;
+    }
+    if (*now - *pageMemoryAtStart_ > kEnginePageGrowthLimit) renewPage(nullptr);
 }
 
 }  // namespace velnor::engine

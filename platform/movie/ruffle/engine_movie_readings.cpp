@@ -3,15 +3,6 @@
 // The readings (frames, playing) and the controls that change them (play, stop, loop).
 
 namespace velnor::engine {
-namespace {
-
-// How long a frame the engine has just advanced to still reads as playing. Reports can
-// reach the GUI thread in a burst (a busy machine): a lesson's last frames and its own
-// halt then arrive together, and without this the progress tick would never see the
-// frame it halted on while playing, leaving the bar a few frames short.
-constexpr auto kAdvanceGrace = std::chrono::milliseconds(50);
-
-}  // namespace
 
 void EngineMovie::scheduleHoldAtEnd() {
     holdTimer_.stop();
@@ -24,6 +15,7 @@ void EngineMovie::setLoop(bool loop) {
     if (loop == loop_) return;  // the player writes Loop on every tick in loop-one mode
     loop_ = loop;
     estimate_.setLoop(loop);
+    hostReadings_.setHoldAtEnd(!loop);
     if (mode_ == Mode::Host) callPage("setHold", {!loop});
     scheduleHoldAtEnd();
 }
@@ -51,8 +43,7 @@ bool EngineMovie::isPlaying() const {
     if (haltedByUser_) return false;
     switch (mode_) {
         case Mode::Host:
-            return hostReadings_.advancing() ||
-                   (hostReadings_.loaded() && EstimatedReadings::Clock::now() - lastAdvanceAt_ < kAdvanceGrace);
+            return hostReadings_.playing();
         case Mode::Direct: return estimate_.playing(EstimatedReadings::Clock::now());
         case Mode::None: break;
     }

@@ -3,11 +3,12 @@
 namespace velnor::engine {
 
 bool isEnginePanicMessage(const QString& message) {
-    // A script that exhausts the native stack leaves the engine's core locked for good:
-    // every later call says so. A panic of the engine's own says "panicked at".
+    // A script that exhausts the native stack leaves the engine's core locked for good.
+    // (The "Unable to lock" lines that follow also come, once in a while, from a sound
+    // that plays while a frame runs: no sign on their own.) A panic of the engine's own
+    // says "panicked at".
     static const QLatin1String signs[] = {
         QLatin1String("Maximum call stack size exceeded"),
-        QLatin1String("Unable to lock Ruffle core"),
         QLatin1String("panicked at"),
         QLatin1String("Ruffle is panicking"),
     };

@@ -1,5 +1,7 @@
 #include "platform/movie/ruffle/host_movie.h"
 
+#include <string>
+
 #include "tools/swfgen/swf_writer.h"
 
 namespace velnor::engine {
@@ -7,35 +9,72 @@ namespace {
 
 using swf::ActionAssembler;
 
-// _root.L is the clip that holds the lesson. _lockroot makes the lesson's own
-// "_root" mean its clip, so a lesson's _root.stop() halts the lesson, not the host.
-void loadLesson(ActionAssembler& a) {
-    a.callMethodOn("_root.L", "unloadMovie", {}).pop();
-    a.push("address").getVariable().push(1).pushPath("_root.L").push("loadMovie").callMethod().pop();
-    a.pushPath("_root.L").push("_lockroot", true).setMember();
+const std::string kReporter = "_level" + std::to_string(kReporterLevel);
+// Set on the host's root and cleared by the engine when the lesson takes level 0:
+// while it is there, level 0 is still the host, not the lesson.
+constexpr const char* kHostMark = "velnorHost";
+
+// The host's part: mark level 0 as the host and load this same file as the reporter.
+void hostPart(ActionAssembler& a) {
+    a.pushPath("_level0").push(kHostMark, true).setMember();
+    a.pushPath("this._url").push(kReporter).getUrl2(0);
+}
+
+// Every tick: hold the lesson on its last frame when asked, then report its frame,
+// frame count, bytes loaded and bytes total. Nothing is reported while the host
+// still holds level 0.
+void reportEveryFrame(ActionAssembler& a) {
+    auto hostStillThere = a.newLabel();
+    a.pushPath("_level0." + std::string(kHostMark)).ifTrue(hostStillThere);
+
+    auto noHold = a.newLabel();
+    a.pushPath(kReporter + ".hold").not_().ifTrue(noHold);
+    a.pushPath("_level0._currentframe").pushPath("_level0._totalframes").equals2().not_().ifTrue(noHold);
+    a.pushPath("_level0._totalframes").push(1).greater().not_().ifTrue(noHold);
+    a.callMethodOn("_level0", "stop", {}).pop();
+    a.bind(noHold);
+
+    a.callMethodOn("_level0", "getBytesTotal", {});
+    a.callMethodOn("_level0", "getBytesLoaded", {});
+    a.pushPath("_level0._totalframes");
+    a.pushPath("_level0._currentframe");
+    a.push(kHostReportCall, 5).pushPath(kReporter + ".EI").push("call").callMethod().pop();
+    a.bind(hostStillThere);
 }
 
 void addCallback(ActionAssembler& a, const char* name) {
     // ExternalInterface.addCallback(name, null, <function of that name>)
-    a.push(name).getVariable().push(swf::Null{}, name, 3).push("EI").getVariable()
+    a.push(name).getVariable().push(swf::Null{}, name, 3).pushPath(kReporter + ".EI")
         .push("addCallback").callMethod().pop();
 }
 
-// Every tick: hold the lesson on its last frame when asked, then report
-// frame, total, bytes loaded and bytes total of the lesson clip.
-void reportEveryFrame(ActionAssembler& a) {
-    auto noHold = a.newLabel();
-    a.pushPath("_root.hold").not_().ifTrue(noHold);
-    a.pushPath("_root.L._currentframe").pushPath("_root.L._totalframes").equals2().not_().ifTrue(noHold);
-    a.pushPath("_root.L._totalframes").push(1).greater().not_().ifTrue(noHold);
-    a.callMethodOn("_root.L", "stop", {}).pop();
-    a.bind(noHold);
+// The reporter's part, on its own level: take the lesson's address off the host,
+// strip the host's root of its inherited methods (the engine copies what remains on
+// the old root onto the lesson's), set up the controls and the reports, and load the
+// lesson into level 0.
+void reporterPart(ActionAssembler& a) {
+    a.push("lesson").pushPath(std::string("_level0.") + kHostLessonParameter).setVariable();
+    a.pushPath("_level0").push(kHostLessonParameter).deleteMember().pop();
+    // ASSetPropFlags(_level0, "__proto__", 0, 7); delete _level0.__proto__;
+    a.push(7, 0, "__proto__").pushPath("_level0").push(4, "ASSetPropFlags").callFunction().pop();
+    a.pushPath("_level0").push("__proto__").deleteMember().pop();
 
-    a.callMethodOn("_root.L", "getBytesTotal", {});
-    a.callMethodOn("_root.L", "getBytesLoaded", {});
-    a.pushPath("_root.L._totalframes");
-    a.pushPath("_root.L._currentframe");
-    a.push(kHostReportCall, 5).push("EI").getVariable().push("call").callMethod().pop();
+    a.pushPath(kReporter).push("EI").pushPath("flash.external.ExternalInterface").setMember();
+    a.pushPath(kReporter).push("hold", false).setMember();
+
+    a.defineFunction(kHostPlayCallback, {}, [](ActionAssembler& f) { f.callMethodOn("_level0", "play", {}).pop(); });
+    a.defineFunction(kHostStopCallback, {}, [](ActionAssembler& f) { f.callMethodOn("_level0", "stop", {}).pop(); });
+    a.defineFunction(kHostHoldCallback, {"on"}, [](ActionAssembler& f) {
+        f.pushPath(kReporter).push("hold").push("on").getVariable().setMember();
+    });
+    for (const char* name : {kHostPlayCallback, kHostStopCallback, kHostHoldCallback}) addCallback(a, name);
+
+    a.pushPath(kReporter).push("onEnterFrame");
+    a.defineFunction("", {}, reportEveryFrame);
+    a.setMember();
+
+    a.push("lesson").getVariable().push("_level0").getUrl2(0);
+    a.push(kHostReadyCall, 1).pushPath(kReporter + ".EI").push("call").callMethod().pop();
 }
 
 }  // namespace
@@ -45,34 +84,15 @@ swf::Bytes makeHostMovie() {
     movie.fileAttributes(swf::kUseNetwork);
 
     ActionAssembler a;
-    a.callMethodOn("_root", "createEmptyMovieClip", {std::string("L"), 1.0}).pop();
-    a.push("EI").pushPath("flash.external.ExternalInterface").setVariable();
-    a.pushPath("_root").push("hold", false).setMember();
-
-    a.defineFunction(kHostLoadCallback, {"address"}, loadLesson);
-    a.defineFunction(kHostPlayCallback, {}, [](ActionAssembler& f) {
-        f.callMethodOn("_root.L", "play", {}).pop();
-    });
-    a.defineFunction(kHostStopCallback, {}, [](ActionAssembler& f) {
-        f.callMethodOn("_root.L", "stop", {}).pop();
-    });
-    a.defineFunction(kHostHoldCallback, {"on"}, [](ActionAssembler& f) {
-        f.pushPath("_root").push("hold").push("on").getVariable().setMember();
-    });
-    for (const char* name : {kHostLoadCallback, kHostPlayCallback, kHostStopCallback, kHostHoldCallback})
-        addCallback(a, name);
-
-    a.pushPath("_root").push("onEnterFrame");
-    a.defineFunction("", {}, reportEveryFrame);
-    a.setMember();
-
-    // The first lesson comes as a parameter, so that it needs no call from the page.
-    auto noLesson = a.newLabel();
-    a.push(kHostLessonParameter).getVariable().push(swf::Undefined{}).equals2().ifTrue(noLesson);
-    a.push(kHostLessonParameter).getVariable().push(1, kHostLoadCallback).callFunction().pop();
-    a.bind(noLesson);
-
-    a.push(kHostReadyCall, 1).push("EI").getVariable().push("call").callMethod().pop();
+    auto reporter = a.newLabel();
+    auto done = a.newLabel();
+    // Which part this copy plays: the one on level 0 is the host.
+    a.push("this").getVariable().pushPath("_level0").equals2().not_().ifTrue(reporter);
+    hostPart(a);
+    a.jump(done);
+    a.bind(reporter);
+    reporterPart(a);
+    a.bind(done);
     a.stop();
     movie.doAction(a);
     movie.showFrame();

@@ -1,7 +1,10 @@
 #pragma once
-// The host movie: a small ActionScript 1/2 movie of our own that loads a lesson into
-// a clip and reports the lesson's frames to the page every tick. See host_movie.cpp
-// for what it does and which names the page relies on.
+// The host movie: a small ActionScript 1/2 movie of our own that hands the stage to a
+// lesson and reports the lesson's frames to the page every tick. One file plays two
+// parts (see host_movie.cpp): loaded by the page it is the host, which loads a second
+// copy of itself on a high level as the reporter; the reporter then loads the lesson
+// into level 0, in the host's place, so that the lesson is the root movie as when it
+// plays alone.
 #include "tools/swfgen/swf_bits.h"
 
 namespace velnor::engine {
@@ -10,13 +13,14 @@ namespace velnor::engine {
 inline constexpr const char* kHostLessonParameter = "velnorLesson";  // lesson address (FlashVars)
 inline constexpr const char* kHostReportCall = "velnorReport";      // page function: (frame, total, loaded, size)
 inline constexpr const char* kHostReadyCall = "velnorReady";        // page function: callbacks are registered
-inline constexpr const char* kHostLoadCallback = "velnorLoad";      // element method: (address)
 inline constexpr const char* kHostPlayCallback = "velnorPlay";
 inline constexpr const char* kHostStopCallback = "velnorStop";
 inline constexpr const char* kHostHoldCallback = "velnorHold";      // element method: (bool hold at last frame)
+// The level of the reporter: far above any level a lesson uses.
+inline constexpr int kReporterLevel = 9999;
 
 // The whole host movie file: uncompressed, 550 x 400, 24 fps. The control rewrites
-// the stage size and rate in its header for each lesson (hostForStage).
+// the stage size and rate in its header for each lesson (withStageAndRate).
 swf::Bytes makeHostMovie();
 
 }  // namespace velnor::engine

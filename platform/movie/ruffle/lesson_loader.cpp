@@ -1,5 +1,9 @@
 #include "platform/movie/ruffle/lesson_loader.h"
 
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -37,9 +41,48 @@ PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>&
     return lesson;
 }
 
+namespace {
+
+struct LiveLoaders {
+    std::mutex mutex;
+    std::set<LessonLoader*> loaders;
+};
+
+// Made before the exit routine is registered, so it outlives it.
+LiveLoaders& liveLoaders() {
+    static LiveLoaders live;
+    return live;
+}
+
+}  // namespace
+
+void endEveryLessonLoad() {
+    LiveLoaders& live = liveLoaders();
+    std::lock_guard lock(live.mutex);
+    for (LessonLoader* loader : live.loaders) loader->endAll();
+}
+
+LessonLoader::LessonLoader(QObject* context) : context_(context) {
+    LiveLoaders& live = liveLoaders();
+    static const bool registered = std::atexit(endEveryLessonLoad) == 0;
+    (void)registered;
+    std::lock_guard lock(live.mutex);
+    live.loaders.insert(this);
+}
+
 LessonLoader::~LessonLoader() {
-    for (Job& job : jobs_) job.cancelled->store(true);
+    {
+        LiveLoaders& live = liveLoaders();
+        std::lock_guard lock(live.mutex);
+        live.loaders.erase(this);
+    }
+    endAll();
+}
+
+void LessonLoader::endAll() {
+    cancel();
     for (Job& job : jobs_) job.thread.join();
+    jobs_.clear();
 }
 
 void LessonLoader::cancel() {

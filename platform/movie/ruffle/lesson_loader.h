@@ -4,7 +4,8 @@
 // on the thread of the loader's context object. Only the latest start counts: a new
 // start cancels the load before it at once and its outcome is never delivered. The
 // destructor cancels every load and waits for their threads, so no worker outlives
-// the objects it reports to.
+// the objects it reports to; so does the end of the process (std::exit, which does
+// not destroy the program's objects), before any static object goes.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -33,12 +34,15 @@ struct PreparedLesson {
 // The checks and reading that a lesson goes through on the worker thread; exposed for tests.
 PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>& cancelled);
 
+// endAll() on every loader alive; what the end of the process runs.
+void endEveryLessonLoad();
+
 class LessonLoader {
 public:
     using Done = std::function<void(PreparedLesson)>;
     // `context` must live on the thread that is to receive the outcomes; outcomes still
     // on their way when it is destroyed are dropped by Qt.
-    explicit LessonLoader(QObject* context) : context_(context) {}
+    explicit LessonLoader(QObject* context);
     ~LessonLoader();
     LessonLoader(const LessonLoader&) = delete;
     LessonLoader& operator=(const LessonLoader&) = delete;
@@ -47,6 +51,8 @@ public:
     // context's thread unless a later start or cancel() comes first.
     void start(const Text& pathOrAddress, Done done);
     void cancel();
+    // Cancels every load and waits for its thread.
+    void endAll();
     // Worker threads not yet joined (finished ones are joined at the next start).
     std::size_t threadsAlive() const;
 

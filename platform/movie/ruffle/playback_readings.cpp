@@ -5,19 +5,28 @@
 
 namespace velnor::engine {
 
-void HostReportReadings::reset(int expectedFrames) {
+void HostReportReadings::reset(int expectedFrames, std::vector<int> stopFrames) {
     expectedFrames_ = expectedFrames;
+    stopFrames_ = std::move(stopFrames);
     loaded_ = false;
     frame_ = 0;
-    advancing_ = false;
+    playing_ = false;
+}
+
+bool HostReportReadings::haltsOn(int frame, int total) const {
+    return total <= 1 || std::binary_search(stopFrames_.begin(), stopFrames_.end(), frame) ||
+           (holdAtEnd_ && frame == total);
 }
 
 void HostReportReadings::onReport(const HostReport& r) {
-    // Before the lesson has arrived the clip reports frame 0 and a total of 0 or 1.
+    // Before the lesson has arrived level 0 reads frame 0 and a total of 0 or 1; a
+    // report of another frame count or outside the lesson is none of this lesson's.
     const bool complete = r.bytesTotal > 0 && r.bytesLoaded == r.bytesTotal;
-    const bool isLesson = r.total > 1 || (r.total == expectedFrames_ && r.total > 0);
-    if (!complete || !isLesson || r.frame < 1) return;
-    advancing_ = loaded_ && r.total > 1 && r.frame != frame_;
+    const bool isLesson = r.total == expectedFrames_ && r.total > 0;
+    if (!complete || !isLesson || r.frame < 1 || r.frame > r.total) return;
+    const bool onFromLast = loaded_ && (r.frame == frame_ + 1 || (frame_ == r.total && r.frame == 1));
+    // The first report is the lesson's start, which plays by itself.
+    playing_ = (!loaded_ || onFromLast) && !haltsOn(r.frame, r.total);
     loaded_ = true;
     frame_ = r.frame;
 }

@@ -4,6 +4,7 @@
 // Not <chrono>: its C++20 I/O part holds a literal with no GBK form, which code compiled
 // with the GBK execution character set rejects; <thread> brings the durations.
 #include <thread>
+#include <vector>
 
 namespace velnor::engine {
 
@@ -15,25 +16,32 @@ struct HostReport {
     int bytesTotal = 0;
 };
 
-// Frames of an ActionScript 1/2 lesson as the host movie reports them: exact.
+// Frames of an ActionScript 1/2 lesson as the reporter movie reports them: exact.
+// The reporter reads the lesson's frame on every tick of the engine, after the
+// lesson's own script of that frame has run, so a halt shows at once where it can be
+// known: on entering a frame whose script stops the lesson (from the file's header
+// scan, as the headless timeline knows them), on the last frame while held there, on a
+// jump (gotoAndStop; a gotoAndPlay reads as playing from its next frame on), and on a
+// tick on which the frame did not move. A one-frame lesson never plays.
 class HostReportReadings {
 public:
-    // A new lesson: nothing trusted until it has fully arrived in the clip.
-    void reset(int expectedFrames);
+    // A new lesson: nothing trusted until it has fully arrived in level 0.
+    void reset(int expectedFrames, std::vector<int> stopFrames = {});
+    void setHoldAtEnd(bool hold) { holdAtEnd_ = hold; }
     void onReport(const HostReport& report);
 
     bool loaded() const { return loaded_; }
     int frame() const { return loaded_ ? frame_ : 0; }
-    // The frame moved since the previous report. A lesson that halted itself, was
-    // halted or holds on its last frame repeats its frame; a one-frame lesson
-    // never reads as playing.
-    bool advancing() const { return loaded_ && advancing_; }
+    bool playing() const { return loaded_ && playing_; }
 
 private:
+    bool haltsOn(int frame, int total) const;
     int expectedFrames_ = 0;
+    std::vector<int> stopFrames_;  // ascending
+    bool holdAtEnd_ = false;
     bool loaded_ = false;
     int frame_ = 0;
-    bool advancing_ = false;
+    bool playing_ = false;
 };
 
 // Frames of an ActionScript 3 lesson, which the host cannot run: estimated from the

@@ -232,9 +232,11 @@ TEST_F(TimelineTest, OneFrameMovie) {
     movie.setMovie("one.swf");
     advance(1000);
     EXPECT_EQ(movie.currentFrame(), 1);
-    EXPECT_TRUE(movie.isPlaying());  // looping on a single frame
-    movie.setLoop(false);
+    EXPECT_FALSE(movie.isPlaying());  // nowhere to go: halted on its frame, as the engine does
+    movie.play();
+    advance(1000);
     EXPECT_FALSE(movie.isPlaying());
+    EXPECT_EQ(movie.currentFrame(), 1);
 }
 
 TEST_F(TimelineTest, QuestionsDoNotReload) {

@@ -13,13 +13,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/movie/ruffle/host_movie.h"
+#include "platform/movie/ruffle/lesson_bytes.h"
 #include "platform/movie/ruffle/lesson_folder_path.h"
+#include "platform/movie/ruffle/lesson_trace_log.h"
+#include "platform/movie/ruffle/lesson_loader.h"
+#include "tests/platform/net/tiny_http_server.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
 #include "platform/movie/ruffle/swf_stage_bytes.h"
 #include "platform/movie/swf_header.h"
+#include "platform/net/http_get.h"
 #include "tools/swfgen/lesson_fixture.h"
 
 namespace velnor::engine {
@@ -30,45 +36,84 @@ using namespace std::chrono_literals;
 TEST(HostReportReadings, TrustsOnlyReportsOfTheFullyLoadedLesson) {
     HostReportReadings r;
     r.reset(100);
-    r.onReport({0, 0, 0, 0});        // empty clip before the load
-    r.onReport({1, 1, 0, 0});
-    r.onReport({1, 100, 500, 4000});  // still arriving
-    EXPECT_FALSE(r.loaded());
-    EXPECT_EQ(r.frame(), 0);
-    EXPECT_FALSE(r.advancing());
+    const HostReport dropped[] = {
+        {0, 0, 0, 0},          // level 0 before the lesson has arrived
+        {1, 1, 0, 0},
+        {1, 100, 500, 4000},   // still arriving
+        {1, 1, 4000, 4000},    // another movie's frame count
+        {101, 100, 4000, 4000},  // beyond the lesson
+        {0, 100, 4000, 4000},
+        {-3, 100, 4000, 4000},
+    };
+    for (const auto& report : dropped) {
+        r.onReport(report);
+        EXPECT_FALSE(r.loaded());
+        EXPECT_EQ(r.frame(), 0);
+        EXPECT_FALSE(r.playing());
+    }
     r.onReport({1, 100, 4000, 4000});
     EXPECT_TRUE(r.loaded());
     EXPECT_EQ(r.frame(), 1);
-    EXPECT_FALSE(r.advancing());  // one report is no movement yet
+    EXPECT_TRUE(r.playing());  // a lesson starts by itself
+    r.onReport({250, 300, 4000, 4000});  // made up: dropped once the lesson is there too
+    EXPECT_EQ(r.frame(), 1);
 }
 
-TEST(HostReportReadings, PlayingMeansTheFrameMovedSinceTheLastReport) {
+TEST(HostReportReadings, HaltsReadAtTheMomentTheyHappen) {
     struct Step {
         int frame;
-        bool advancing;
+        bool playing;
     };
     const struct Case {
         const char* what;
         int total;
+        std::vector<int> stopFrames;
+        bool holdAtEnd;
         std::vector<Step> steps;
     } cases[] = {
-        {"plays on", 100, {{1, false}, {2, true}, {3, true}}},
-        {"halts itself on 60", 100, {{59, false}, {60, true}, {60, false}, {60, false}}},
-        {"wraps after the last frame", 100, {{99, false}, {100, true}, {1, true}, {2, true}}},
-        {"holds on the last frame", 100, {{99, false}, {100, true}, {100, false}}},
-        {"continues after a halt", 100, {{60, false}, {60, false}, {61, true}}},
-        {"frames skipped under load", 100, {{10, false}, {12, true}}},
-        {"a one-frame lesson never plays", 1, {{1, false}, {1, false}, {1, false}}},
+        {"plays on", 100, {}, false, {{1, true}, {2, true}, {3, true}}},
+        {"its own stop() on entering 60", 100, {60}, false, {{59, true}, {60, false}, {60, false}, {61, true}}},
+        {"its own stop() on its last frame", 50, {50}, false, {{49, true}, {50, false}, {50, false}}},
+        {"stops on frame 1 at once", 10, {1}, false, {{1, false}, {1, false}, {2, true}}},
+        {"a halt the header did not show", 100, {}, false, {{40, true}, {41, true}, {41, false}}},
+        {"wraps after the last frame", 100, {}, false, {{99, true}, {100, true}, {1, true}, {2, true}}},
+        {"held on the last frame (loop off)", 100, {}, true, {{99, true}, {100, false}, {100, false}}},
+        {"a jump reads halted until it moves on", 100, {}, false, {{10, true}, {70, false}, {71, true}}},
+        {"a jump back", 100, {}, false, {{80, true}, {3, false}, {3, false}}},
+        {"a one-frame lesson never plays", 1, {}, false, {{1, false}, {1, false}, {1, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HostReportReadings r;
-        r.reset(c.total);
+        r.reset(c.total, c.stopFrames);
+        r.setHoldAtEnd(c.holdAtEnd);
         for (const auto& step : c.steps) {
             r.onReport({step.frame, c.total, 1000, 1000});
             EXPECT_EQ(r.frame(), step.frame);
-            EXPECT_EQ(r.advancing(), step.advancing);
+            EXPECT_EQ(r.playing(), step.playing) << "at frame " << step.frame;
         }
+    }
+}
+
+TEST(LessonTraceLog, OneLinePerLineOfEachMessageOnlyWhenEnabled) {
+    const struct {
+        const char* message;
+        const char* written;
+    } cases[] = {
+        {"hello", "trace: hello\n"},
+        {"", "trace: \n"},
+        {"a\nb", "trace: a\ntrace: b\n"},
+        {"a\rb\r\nc", "trace: a\ntrace: b\ntrace: c\n"},
+        {"end\n", "trace: end\ntrace: \n"},
+        {"\xe4\xbd\xa0\xe5\xa5\xbd", "trace: \xe4\xbd\xa0\xe5\xa5\xbd\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ostringstream on, off;
+        LessonTraceLog(on, true).write(c.message);
+        LessonTraceLog(off, false).write(c.message);
+        EXPECT_EQ(on.str(), c.written);
+        EXPECT_EQ(off.str(), "");
     }
 }
 
@@ -234,6 +279,7 @@ TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
         {"./vars.txt", "vars.txt"},
         {"sub/deep.txt", "sub/deep.txt"},
         {"sub%5Cdeep.txt", "sub/deep.txt"},                              // a backslash between names
+        {"SUB/Deep.TXT", "sub/deep.txt"},                                // another letter case
         {"%E8%AF%BE%E6%96%87.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},  // a Chinese name in UTF-8
         {"%BF%CE%CE%C4.txt", "\xe8\xaf\xbe\xe6\x96\x87.txt"},        // the same name in GBK bytes
         {"link-in.txt", "vars.txt"},                                     // a link that stays inside
@@ -288,6 +334,83 @@ TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
 
     server.unregister("lesson-1");
     EXPECT_EQ(get("lesson-1/vars.txt").statusLine, "HTTP/1.1 404 Not Found");
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+// The test server answers one connection at a time and holds a silent one open until
+// the client lets go, so a fetch that was not ended would hold every later one.
+TEST(LessonLoader, OnlyTheLatestLoadReportsAndEndingLoadsEndsTheirFetches) {
+    QObject context;
+    testing::TinyHttpServer server;
+    server.set("/silent.swf", {200, "", "", true});
+    const auto lesson = swf::makeFixtureMovie({});
+    server.set("/lesson.swf", {200, std::string(lesson.begin(), lesson.end())});
+    std::vector<std::string> outcomes;
+    LessonLoader loader(&context);
+    auto record = [&](const char* which) {
+        return [&outcomes, which](PreparedLesson prepared) { outcomes.push_back(which + (" " + prepared.failure)); };
+    };
+
+    loader.start(server.url("/silent.swf"), record("silent"));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount() == 1; }));
+    loader.start(server.url("/lesson.swf"), record("lesson"));
+    ASSERT_TRUE(waitFor([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, std::vector<std::string>{"lesson "});
+
+    // What the end of the process runs: every fetch ends and nothing more is reported.
+    loader.start(server.url("/silent.swf"), record("silent again"));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount() == 3; }));
+    endEveryLessonLoad();
+    EXPECT_EQ(loader.threadsAlive(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(httpGet(server.url("/lesson.swf"), 5s).size(), lesson.size()) << "the server is free again";
+}
+
+TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    LessonFolderOnDisk::write(folder + "/empty.swf", "");
+    LessonFolderOnDisk::write(folder + "/text.swf", "not a movie at all");
+    auto cut = swf::makeFixtureMovie({});
+    cut.resize(cut.size() / 2);
+    LessonFolderOnDisk::write(folder + "/cut.swf", std::string(cut.begin(), cut.end()));
+    const std::pair<std::string, std::string> cases[] = {
+        {folder + "/missing.swf", "cannot read the file"},
+        {folder + "/empty.swf", "empty file"},
+        {folder + "/text.swf", "not an SWF movie"},
+        {folder + "/cut.swf", "truncated or damaged SWF movie"},
+        {"http://127.0.0.1:1/nothing.swf", "cannot fetch the address"},
+    };
+    const std::atomic<bool> never{false};
+    for (const auto& [path, why] : cases) EXPECT_EQ(prepareLesson(path, never).failure, why) << path;
+}
+
+TEST(LessonPath, IsCutAtItsLastSeparatorNeverInsideAChineseCharacter) {
+    struct Case {
+        Text path, folder, fileName;
+    };
+    const Case cases[] = {
+        {"C:\\lessons\\sz\\a.swf", "C:\\lessons\\sz", "a.swf"},
+        {"/home/child/velnor/sz/a.swf", "/home/child/velnor/sz", "a.swf"},
+        {"C:\\lessons\\\x95\x5C.swf", "C:\\lessons", "\x95\x5C.swf"},  // 0x5C as the trail byte of a character
+        {"/a.swf", "/", "a.swf"},
+        {"a.swf", "", "a.swf"},
+    };
+    for (const Case& c : cases) {
+        const LessonPathParts parts = splitLessonPath(c.path);
+        EXPECT_EQ(parts.folder, c.folder) << c.path;
+        EXPECT_EQ(parts.fileName, c.fileName) << c.path;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/platform/movie_engine/lesson_package.h"
 
 #include <QColor>
+#include <QRect>
 
 #include <filesystem>
 #include <fstream>
@@ -111,12 +112,12 @@ swf::Bytes mainMovie() {
     onLoadShows(a, "vars", "ok1", [](ActionAssembler& c) { c.pushPath("this.answer").push("42").equals2(); });
     a.push("base").getVariable().push("vars.txt").add2().push(1.0).pushPath("vars").push("load").callMethod().pop();
 
-    // XML, asked for in another letter case than the files have.
+    // XML, asked for in another letter case than the folder and file have.
     newObject(a, "doc", "XML");
     a.pushPath("doc").push("ignoreWhite", true).setMember();
     onLoadShows(a, "doc", "ok2",
                 [](ActionAssembler& c) { c.pushPath("this.firstChild.attributes.value").push("7").equals2(); });
-    a.callMethodOn("doc", "load", {std::string("data/lesson.xml")}).pop();
+    a.callMethodOn("doc", "load", {std::string("DATA/Lesson.XML")}).pop();
 
     // A sound file.
     newObject(a, "tone", "Sound");
@@ -135,8 +136,8 @@ swf::Bytes mainMovie() {
 
 }  // namespace
 
-LessonPackage writeLessonPackage(const std::string& folder) {
-    const std::filesystem::path root = std::filesystem::path(folder) / "lesson";
+LessonPackage writeLessonPackage(const std::string& folder, const std::string& lessonFolder) {
+    const std::filesystem::path root = std::filesystem::path(folder) / lessonFolder;
     writeFile(root / "main.swf", asText(mainMovie()));
     writeFile(root / "parts" / "part.swf", asText(partMovie()));
     writeFile(root / "vars.txt", "answer=42&other=1");
@@ -146,7 +147,12 @@ LessonPackage writeLessonPackage(const std::string& folder) {
     return {(root / "main.swf").string()};
 }
 
-PackageSquares packageSquaresIn(const QImage& picture) {
+PackageSquares packageSquaresIn(const QImage& shown) {
+    if (shown.isNull()) return {};
+    const double scale = std::min(shown.width() / 550.0, shown.height() / 400.0);
+    const QRect stage(static_cast<int>((shown.width() - 550 * scale) / 2), static_cast<int>((shown.height() - 400 * scale) / 2),
+                      static_cast<int>(550 * scale), static_cast<int>(400 * scale));
+    const QImage picture = shown.copy(stage).scaled(550, 400);
     auto isAt = [&](int x, int y, int r, int g, int b) {
         if (picture.isNull() || x >= picture.width() || y >= picture.height()) return false;
         const QColor c = picture.pixelColor(x, y);

@@ -1,7 +1,10 @@
-// The page side of the movie control. C++ drives it through velnor.* (runJavaScript)
-// and hears from it through the web channel object "bridge". Every report carries
-// the generation of the load it belongs to, so late reports of an older load are
-// dropped on the C++ side.
+// The page side of the movie control that drives the engine. It runs among the page's
+// own scripts, where the engine and its movies run too: a lesson can run script here
+// (ExternalInterface, "javascript:" addresses), so nothing here can reach the program.
+// C++ drives it through velnor.* (runJavaScript); it tells the program what happens by
+// window messages, which the relay (engine_relay.js, in a script world of its own that
+// the page cannot see) checks and passes on. Every message carries the generation of
+// the load it belongs to, and the program checks each against the load it is playing.
 "use strict";
 
 const velnor = (() => {
@@ -15,12 +18,17 @@ const velnor = (() => {
     warnOnUnsupportedContent: false,
     showSwfDownload: false,
     openUrlMode: "deny",
+    allowFullscreen: false,
   };
-  let bridge = null;
   let player = null;
   let generation = 0;
-  let mode = "none";  // "host": lesson inside the host movie; "direct": lesson loaded alone
+  let mode = "none";  // "host": lesson as the root movie under our reporter; "direct": lesson alone
   let hold = false;
+  let tracing = false;
+
+  function tell(kind, ...args) {
+    window.postMessage({ velnorEvent: kind, args }, window.location.origin);
+  }
 
   function stage() { return document.getElementById("stage"); }
 
@@ -32,49 +40,71 @@ const velnor = (() => {
     element.shadowRoot.appendChild(style);
   }
 
+  // A new player element for every movie: nothing one movie left in the engine's
+  // script world reaches the next.
   function freshPlayer() {
     if (player) player.remove();
     player = window.RufflePlayer.newest().createPlayer();
     stage().appendChild(player);
     hideOverlays(player);
+    const own = player;
+    // Only a lesson played alone needs it. The engine sends it from inside its own
+    // work (also when a lesson takes level 0 from the host): read it once it is done.
     player.addEventListener("loadedmetadata", () => {
       const gen = generation;
-      const meta = player.ruffle().metadata || {};
-      if (bridge) bridge.metadata(gen, meta.numFrames || 0, meta.frameRate || 0, !!meta.isActionScript3);
+      setTimeout(() => {
+        if (own !== player || gen !== generation || mode !== "direct") return;
+        const meta = player.ruffle().metadata || {};
+        tell("metadata", gen, meta.numFrames || 0, meta.frameRate || 0, !!meta.isActionScript3);
+      }, 0);
     });
     return player;
   }
 
+  // One load at a time: a new player while the last one is still starting up breaks
+  // the engine. A load still waiting when a newer one comes is dropped.
+  let lastLoad = Promise.resolve();
+  const kLoadSettleMs = 5000;  // a load that never settles does not hold up the next for long
   function load(options) {
     const gen = generation;
-    Promise.resolve(player.ruffle().load(Object.assign({}, commonOptions, options)))
-      .catch((e) => { if (bridge) bridge.failed(gen, String(e)); });
+    const own = player;
+    lastLoad = lastLoad.then(() => {
+      if (gen !== generation || own !== player) return null;
+      const started = Promise.resolve(own.ruffle().load(Object.assign({}, commonOptions, options)))
+        .then(() => {
+          // Set once the load has begun: the engine ignores an observer set before.
+          if (tracing && gen === generation) own.ruffle().traceObserver = (message) => tell("trace", gen, String(message));
+        })
+        .catch((e) => tell("failed", gen, String(e)));
+      return Promise.race([started, new Promise((resolve) => setTimeout(resolve, kLoadSettleMs))]);
+    });
   }
 
-  // Called by the host movie through ExternalInterface.
-  window.velnorReport = (frame, total, loaded, size) => {
-    if (bridge && mode === "host") bridge.report(generation, frame | 0, total | 0, loaded | 0, size | 0);
-  };
-  window.velnorReady = () => {
+  // Called by the reporter movie through ExternalInterface.
+  function report(frame, total, loaded, size) {
+    if (mode === "host") tell("report", generation, frame | 0, total | 0, loaded | 0, size | 0);
+  }
+  function ready() {
     if (mode !== "host") return;
-    player.velnorHold(hold);
-    if (bridge) bridge.hostReady(generation);
-  };
+    // Not from inside the engine's own call: the engine is busy until it returns.
+    const gen = generation;
+    setTimeout(() => { if (gen === generation && mode === "host") player.velnorHold(hold); }, 0);
+    tell("hostReady", generation);
+  }
+  for (const [name, fn] of [["velnorReport", report], ["velnorReady", ready]])
+    Object.defineProperty(window, name, { value: fn, writable: false, configurable: false });
 
-  return {
-    attach(channelBridge) { bridge = channelBridge; },
-    // Loads the host movie (stage size and rate are in its header) with the lesson.
+  return Object.freeze({
+    setTracing(on) { tracing = !!on; },
+    // Loads the host movie (stage size and rate are in its header) with the lesson,
+    // in a fresh engine instance. frameRate: null for the lesson's own.
     // `base`: the folder the lesson's relative addresses resolve against (its own).
     loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd, base) {
       generation = gen; mode = "host"; hold = holdAtEnd;
       freshPlayer();
-      load({ url: hostUrl, parameters: { velnorLesson: lessonUrl }, frameRate, backgroundColor: background, base });
-    },
-    // Loads another lesson into the running host movie: no new engine, no page load.
-    loadInPlace(gen, lessonUrl) {
-      generation = gen;
-      if (player && typeof player.velnorLoad === "function") player.velnorLoad(lessonUrl);
-      else if (bridge) bridge.failed(gen, "the host movie is not running");
+      const options = { url: hostUrl, parameters: { velnorLesson: lessonUrl }, backgroundColor: background, base };
+      if (frameRate) options.frameRate = frameRate;
+      load(options);
     },
     // An ActionScript 3 lesson: the host cannot run its code, so it plays alone.
     loadDirect(gen, lessonUrl, background, base) {
@@ -99,17 +129,5 @@ const velnor = (() => {
       generation = gen; mode = "none";
       freshPlayer();
     },
-  };
-})();
-
-window.addEventListener("DOMContentLoaded", () => {
-  // Capture phase: the engine's own handlers inside the player never hide it from us.
-  document.getElementById("stage").addEventListener("dblclick", () => {
-    if (window.velnorBridge) window.velnorBridge.doubleClicked();
-  }, true);
-  new QWebChannel(qt.webChannelTransport, (channel) => {
-    window.velnorBridge = channel.objects.bridge;
-    velnor.attach(channel.objects.bridge);
-    channel.objects.bridge.pageReady();
   });
-});
+})();

@@ -1,0 +1,147 @@
+// The study-time lock on the desktop: a limit typed into the parental panel locks the
+// screen a minute after a subject opened; the lock covers the screen, keeps its place
+// against Esc, Alt+F4 and close requests, shows its messages above itself and gives way
+// to the parental password.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "tests/desktop/desktop_program.h"
+#include "tests/support/lesson_files.h"
+
+namespace velnor::testing {
+namespace {
+
+const char* const kLock = forms::kLockWindow;
+
+void keepShot(const QImage& shot, const char* name) {
+    if (const char* dir = std::getenv("VELNOR_SCREENSHOT_DIR")) shot.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+QImage screenShot(QWidget* on) {
+    settle();
+    return on->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class DesktopLock : public DesktopProgram {
+protected:
+    void SetUp() override {
+        writeLesson("\\velnor\\sz\\a.swf", lessonOf(100));
+        std::filesystem::create_directories(folder.path() / "fne");
+        std::ofstream(folder.path() / "fne" / "peizi.ini", std::ios::binary) << gbk("[家长密码]\r\n密码=958274\r\n");
+    }
+
+    QWidget* lock() { return rig.backend.windowWidget(kLock); }
+
+    // Runs the event loop until the lock shows; the limit holds it back a minute.
+    void waitForLock() {
+        while (!lock() || !lock()->isVisible()) QTest::qWait(100);
+        waitUntilShown(lock());
+    }
+
+    // Answers the next message box with OK once it is on the screen, after noting what the
+    // screen shows where the box lies.
+    void answerOnScreen() {
+        rig.backend.setMessageBoxObserver([this](QMessageBox& box) {
+            QTimer::singleShot(0, &box, [this, &box] {
+                while (!QTest::qWaitForWindowExposed(&box)) {
+                }
+                QTest::qWait(200);  // let the window system stack and draw it
+                const QImage screen = screenShot(&box);
+                const QImage drawn = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QRect where(box.mapToGlobal(QPoint(0, 0)), box.size());
+                boxText = box.text();
+                boxOnScreen = meanDifference(screen.copy(where), drawn) < 3.0;
+                keepShot(screen, "lock-message");
+                box.button(QMessageBox::Ok)->click();
+            });
+        });
+    }
+
+    QString boxText;
+    bool boxOnScreen = false;
+};
+
+TEST_F(DesktopLock, AOneMinuteLimitLocksTheScreenUntilTheParentalPassword) {
+    startProgram(program);
+    QWidget* main = rig.backend.windowWidget(forms::kMainWindow);
+    waitUntilShown(main);
+
+    // 家长管理 shows the panel, then the reminder about the default password.
+    QTest::mouseClick(unit("家长管理"), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("请星语禾青修改家长密码！"));
+    EXPECT_TRUE(unit("家长分组框1")->isVisible());
+    keepShot(main->grab().toImage(), "panel");
+
+    // One minute typed into the minutes box and saved with the prefilled default password.
+    QTest::keyClicks(unit("时间编辑框1"), "1");
+    QTest::mouseClick(unit("设定保存按钮1"), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("设置保存成功！"));
+    EXPECT_FALSE(unit("家长分组框1")->isVisible());
+
+    QTest::mouseClick(unit("识字"), Qt::LeftButton);
+    settle();
+    ASSERT_NE(rig.backend.windowWidget(forms::kPlayerWindow), nullptr);
+    EXPECT_EQ(rig.rt.readInt({forms::kPlayerWindow, gbk("时钟2")}, Role::Interval), 60000);
+    waitForLock();
+
+    // The lock covers the screen above everything, its frame centred, the usage time in it.
+    const QRect screen = lock()->screen()->geometry();
+    EXPECT_EQ(lock()->geometry(), screen);
+    EXPECT_TRUE(lock()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(lock()->windowFlags() & Qt::FramelessWindowHint);
+    QWidget* frame = unit("分组框1", kLock);
+    EXPECT_EQ(QRect(frame->mapTo(lock(), QPoint(0, 0)), frame->size()),
+              QRect(screen.width() / 2 - 172, screen.height() / 2 - 108, 344, 216));
+    EXPECT_TRUE(rig.rt.readText({kLock, gbk("标签3")}, Role::Caption).starts_with("00:01:"));
+    EXPECT_EQ(rig.backend.windowWidget(forms::kPlayerWindow), nullptr);
+    EXPECT_FALSE(main->isVisible());
+    const QImage locked = screenShot(lock());
+    keepShot(locked, "lock");
+    EXPECT_LT(meanDifference(locked.copy(screen), lock()->grab().toImage().convertToFormat(QImage::Format_RGB32)), 3.0)
+        << "the screen shows the lock and nothing else";
+    EXPECT_TRUE(unit("编辑框1", kLock)->hasFocus()) << "the password can be typed at once";
+
+    // Esc, Alt+F4 and a close request from the window system leave it.
+    QTest::keyClick(lock(), Qt::Key_Escape);
+    QTest::keyClick(lock(), Qt::Key_F4, Qt::AltModifier);
+    lock()->close();
+    settle();
+    ASSERT_TRUE(rig.rt.isWindowCreated(kLock));
+    EXPECT_TRUE(lock()->isVisible());
+
+    // A wrong password: its message shows above the lock, and the lock stays.
+    answerOnScreen();
+    auto* password = qobject_cast<QLineEdit*>(unit("编辑框1", kLock));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(password, "123");
+    QTest::keyClick(password, Qt::Key_Return);  // Enter presses 确定解除
+    EXPECT_EQ(boxText, QStringLiteral("您输入的密码不正确！"));
+    EXPECT_TRUE(boxOnScreen) << "the message box is seen above the lock";
+    settle();
+    EXPECT_TRUE(rig.rt.isWindowCreated(kLock));
+
+    // The right one brings MainWindow back, enabled.
+    QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(password, Qt::Key_Backspace);
+    QTest::keyClicks(password, "958274");
+    QTest::mouseClick(unit("按钮1", kLock), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(rig.rt.isWindowCreated(kLock));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    keepShot(screenShot(main), "unlocked");
+}
+
+}  // namespace
+}  // namespace velnor::testing
