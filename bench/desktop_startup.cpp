@@ -2,8 +2,9 @@
 //   - time from process start to MainWindow's first paint, against a bare Qt window of the
 //     same size shown the same way in the same run (median of several starts each);
 //   - resident memory of the program once MainWindow has been painted;
-//   - CPU used by the idle MainWindow, its 10 ms clock running, over 10 seconds, and by a
-//     bare window with a 10 ms timer that does nothing (what such a clock costs by itself).
+//   - CPU used by the idle MainWindow, its 10 ms usage clock counting, and by a bare window
+//     with a 10 ms timer that does nothing (what such a clock costs by itself), three rounds
+//     of each, alternately; the difference is the program's own share.
 //   - the same start to first paint when the update page cannot be read: its server refuses
 //     the connection, cannot be reached, never takes the connection, or accepts it and never
 //     answers, against a start with no update page address at all.
@@ -30,7 +31,6 @@
 #include "app/program_entry.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/files/program_folder.h"
-#include "platform/text/code_pages.h"
 
 namespace {
 
@@ -111,24 +111,7 @@ int childProgram(int argc, char** argv, const std::string& folder, double idleSe
     backend.attach(&runtime);
     velnor::Program program{runtime, {}};
     velnor::assembleProgram(handlers, program);
-    // Until the usage clock is built, a stand-in ticks as it will: it reads the tick count
-    // and writes the clock label when its text changes.
-    const velnor::Text clockLabel = velnor::utf8ToGbk("时间标签1").value();
-    const velnor::Text clockTimer = velnor::utf8ToGbk("时钟2").value();
-    if (!handlers.has("tickUsageClock")) {
-        std::uint32_t started = runtime.tickCount();
-        handlers.add("tickUsageClock", [&runtime, started, clockLabel](const velnor::EventArgs&) {
-            std::uint32_t s = (runtime.tickCount() - started) / 1000;
-            char text[16];
-            std::snprintf(text, sizeof text, "%02u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
-            velnor::UnitRef label{"MainWindow", clockLabel};
-            if (runtime.readText(label, velnor::Role::Caption) != text)
-                runtime.writeProperty(label, velnor::Role::Caption, velnor::Text(text));
-        });
-    }
     velnor::startProgram(program);
-    if (runtime.readInt({"MainWindow", clockTimer}, velnor::Role::Interval) == 0)
-        runtime.writeProperty({"MainWindow", clockTimer}, velnor::Role::Interval, 10);
     FirstPaint watch(backend.windowWidget("MainWindow"), [idleSeconds] {
         std::printf("painted %ld\n", residentKilobytes());
         std::fflush(stdout);
@@ -265,16 +248,27 @@ int main(int argc, char** argv) {
     std::printf("start to first paint: MainWindow %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.5; median of %d)\n",
                 programMedian * 1000, bareMedian * 1000, programMedian / bareMedian, starts);
     std::printf("resident memory after start: MainWindow %ld KiB, bare window %ld KiB\n", programRss, bareRss);
-    ChildResult idleRun = runChild(self, {"--child-program", folder, idle});
-    double cpu = 0, wall = 1;
-    std::sscanf(idleRun.rest.c_str(), "idle %lf %lf", &cpu, &wall);
-    std::printf("idle CPU of MainWindow with its 10 ms clock: %.3f s over %.1f s = %.2f%% of one core (goal < 1%%)\n",
-                cpu, wall, 100.0 * cpu / wall);
-    ChildResult bareIdle = runChild(self, {"--child-bare", idle});
-    double bareCpu = 0, bareWall = 1;
-    std::sscanf(bareIdle.rest.c_str(), "idle %lf %lf", &bareCpu, &bareWall);
-    std::printf("idle CPU of a bare window with a 10 ms precise timer (the platform's share): %.2f%% of one core\n",
-                100.0 * bareCpu / bareWall);
+    // Idle on MainWindow with the usage clock counting, against a bare window with the same
+    // 10 ms timer, alternately, so both see the same machine; the difference is the
+    // program's own share.
+    double cpu = 0, wall = 0, bareCpu = 0, bareWall = 0;
+    for (int round = 0; round < 3; ++round) {
+        double c = 0, w = 0;
+        std::sscanf(runChild(self, {"--child-program", folder, idle}).rest.c_str(), "idle %lf %lf", &c, &w);
+        cpu += c;
+        wall += w;
+        std::sscanf(runChild(self, {"--child-bare", idle}).rest.c_str(), "idle %lf %lf", &c, &w);
+        bareCpu += c;
+        bareWall += w;
+    }
+    const double programShare = 100.0 * cpu / std::max(wall, 1e-9);
+    const double bareShare = 100.0 * bareCpu / std::max(bareWall, 1e-9);
+    std::printf("idle CPU of MainWindow with its 10 ms clock counting: %.3f s over %.1f s = %.2f%% of one core\n", cpu,
+                wall, programShare);
+    std::printf("idle CPU of a bare window with a 10 ms precise timer (the platform's share): %.3f s over %.1f s = "
+                "%.2f%% of one core\n",
+                bareCpu, bareWall, bareShare);
+    std::printf("the program's own share: %.2f%% of one core (goal <= 0.2%%)\n", programShare - bareShare);
     reportUpdatePageStarts(self, folder, std::max(3, starts / 2));
     return 0;
 }

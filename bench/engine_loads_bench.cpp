@@ -73,11 +73,13 @@ void BM_GuiThreadStallWhileA50MbLessonLoads(benchmark::State& state) {
     for (auto _ : state) {
         if (!control.loadAndWait(warmUp)) return state.SkipWithError("the engine did not start");
         pumpEvents(300);
-        // Every turn of the event loop is timed: the longest is the longest stall.
+        // The call that starts the load and every turn of the event loop until the engine
+        // has it are timed: the longest is the longest stall.
         QElapsedTimer whole, turn;
         whole.start();
+        turn.start();
         control.movie->setMovie(bigPath);
-        double longest = 0;
+        double longest = turn.nsecsElapsed() / 1e6;
         while (control.movie->totalFrames() != 101) {
             if (whole.elapsed() > kTimeoutMs) return state.SkipWithError("the big lesson did not load");
             turn.start();

@@ -58,7 +58,8 @@ LessonPathParts splitLessonPath(const Text& gbkPath) {
     for (std::size_t pos = 0; pos < gbkPath.size(); pos += gbkCharacterSize(gbkPath, pos))
         if (gbkPath[pos] == '\\' || gbkPath[pos] == '/') cut = pos;
     if (cut == Text::npos) return {Text(), gbkPath};
-    return {gbkPath.substr(0, cut), gbkPath.substr(cut + 1)};
+    // A file right below the root keeps the root ("\\" or "/") as its folder.
+    return {gbkPath.substr(0, cut == 0 ? 1 : cut), gbkPath.substr(cut + 1)};
 }
 
 std::string displayName(const Text& text) { return isWebAddress(text) ? text : nativePath(text); }

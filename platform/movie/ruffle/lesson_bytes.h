@@ -29,7 +29,8 @@ std::optional<ByteSet> readLocalLesson(const Text& gbkPath, const std::atomic<bo
 ByteSet fetchWebLesson(const Text& address, const std::atomic<bool>& cancelled);
 
 // A GBK path cut at its last separator ('\\' or '/', never a GBK trail byte): the
-// folder (empty when there is none) and the file name.
+// folder (empty when there is none; the root itself for a file right below it) and
+// the file name.
 struct LessonPathParts {
     Text folder;
     Text fileName;

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/movie/ruffle/host_movie.h"
+#include "platform/movie/ruffle/lesson_bytes.h"
 #include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/lesson_loader.h"
@@ -392,6 +393,24 @@ TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
     };
     const std::atomic<bool> never{false};
     for (const auto& [path, why] : cases) EXPECT_EQ(prepareLesson(path, never).failure, why) << path;
+}
+
+TEST(LessonPath, IsCutAtItsLastSeparatorNeverInsideAChineseCharacter) {
+    struct Case {
+        Text path, folder, fileName;
+    };
+    const Case cases[] = {
+        {"C:\\lessons\\sz\\a.swf", "C:\\lessons\\sz", "a.swf"},
+        {"/home/child/velnor/sz/a.swf", "/home/child/velnor/sz", "a.swf"},
+        {"C:\\lessons\\\x95\x5C.swf", "C:\\lessons", "\x95\x5C.swf"},  // 0x5C as the trail byte of a character
+        {"/a.swf", "/", "a.swf"},
+        {"a.swf", "", "a.swf"},
+    };
+    for (const Case& c : cases) {
+        const LessonPathParts parts = splitLessonPath(c.path);
+        EXPECT_EQ(parts.folder, c.folder) << c.path;
+        EXPECT_EQ(parts.fileName, c.fileName) << c.path;
+    }
 }
 
 }  // namespace
