@@ -1,6 +1,11 @@
 #include "platform/desktop/painted_unit.h"
 
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/desktop/art_cache.h"
 
@@ -86,8 +91,43 @@ void PaintedUnit::drawCaption(QPainter& painter) {
     painter.setFont(look_.font);
     painter.setPen(look_.text.isValid() ? look_.text : palette().color(QPalette::WindowText));
     int flags = horizontal(look_.kind == UnitKind::Hyperlink ? 1 : look_.alignment);
-    flags |= look_.wordWrap ? (Qt::AlignTop | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextSingleLine);
-    painter.drawText(rect(), flags, displayText(caption_, look_.wordWrap));
+    if (look_.wordWrap) {
+        drawWrapped(painter, displayText(caption_, true), flags);
+        return;
+    }
+    painter.drawText(rect(), flags | Qt::AlignVCenter | Qt::TextSingleLine, displayText(caption_, false));
+}
+
+// Wrapped text from the top. The fonts here space their lines wider than the character
+// height that a description gives; where the lines would then not fit the unit, they close
+// up, down to the character height, so that a label made for that height shows all of them.
+void PaintedUnit::drawWrapped(QPainter& painter, const QString& text, int alignment) {
+    QTextOption option{Qt::Alignment(alignment)};
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        auto& layout = paragraphs.emplace_back(std::make_unique<QTextLayout>(paragraph, look_.font));
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width());
+            ++lines;
+        }
+        layout->endLayout();
+    }
+    const QFontMetrics metrics(look_.font);
+    double spacing = metrics.lineSpacing();
+    if (lines > 0 && lines * spacing > height())
+        spacing = std::max<double>(std::max(look_.font.pixelSize(), 1), static_cast<double>(height()) / lines);
+    double top = 0;
+    for (const auto& layout : paragraphs) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            line.draw(&painter, QPointF(0, top - line.y() + (spacing - metrics.lineSpacing()) / 2));
+            top += spacing;
+        }
+    }
 }
 
 }  // namespace velnor

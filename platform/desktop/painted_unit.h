@@ -41,6 +41,7 @@ protected:
 private:
     void drawPicture(QPainter& painter);
     void drawCaption(QPainter& painter);
+    void drawWrapped(QPainter& painter, const QString& text, int alignment);
 
     PaintedLook look_;
     ArtCache& art_;

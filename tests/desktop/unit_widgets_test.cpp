@@ -64,6 +64,32 @@ TEST(DesktopLabels, WrapAtTheWidthAndAtLineBreaksOnlyWhenWordWrapIsOn) {
     }
 }
 
+// A wrapped label made for its font's character height shows all its lines: the lines
+// close up where the font's own spacing would push the last one out of the label.
+TEST(DesktopLabels, WrappedLinesCloseUpToFitALabelMadeForTheCharacterHeight) {
+    UnitDesc tight = unitOf(UnitKind::Label, "紧", {0, 0, 160, 32});
+    tight.caption = gbk("  请输入家长密码！默认密码：958274");
+    tight.wordWrap = true;
+    tight.textColor = Color::rgb(0, 0, 0);
+    tight.backColor = Color::rgb(255, 255, 255);
+    tight.font = Font::sized(16, 700);
+    DesktopRig rig;
+    rig.open(windowOf("TightWindow", {tight}));
+    const QImage drawn = rig.widget("TightWindow", "紧")->grab().toImage();
+    auto inkRows = [&drawn](int from, int to) {
+        int rows = 0;
+        for (int y = from; y < to; ++y) {
+            bool ink = false;
+            for (int x = 0; x < drawn.width() && !ink; ++x) ink = qGray(drawn.pixel(x, y)) < 128;
+            rows += ink;
+        }
+        return rows;
+    };
+    // Each line's characters fill most of its 16 rows, the second line's included.
+    EXPECT_GE(inkRows(0, 16), 12);
+    EXPECT_GE(inkRows(16, 32), 12) << "the second line is cut off";
+}
+
 struct EditCase {
     const char* name;
     EditMode mode;
