@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6svg6 libqt6webenginecore6-bin
   libfluidsynth-dev timgm6mb-soundfont
   fonts-noto-cjk
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   clang-14 libclang-rt-14-dev curl
   nodejs npm
 )

@@ -90,4 +90,24 @@ double meanDifference(const QImage& a, const QImage& b) {
     return sum / (3.0 * a.width() * a.height());
 }
 
+double shownFixtureFrame(const QImage& picture, int frames) {
+    auto near = [](const QColor& c, int r, int g, int b) {
+        return std::abs(c.red() - r) < 30 && std::abs(c.green() - g) < 30 && std::abs(c.blue() - b) < 30;
+    };
+    int bestTrack = 0, bestBlue = 0;
+    for (int y = 0; y < picture.height(); y += 2) {
+        int blue = 0, grey = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (near(c, 40, 110, 220)) ++blue;
+            else if (near(c, 200, 200, 200)) ++grey;
+        }
+        if (blue + grey > bestTrack) {
+            bestTrack = blue + grey;
+            bestBlue = blue;
+        }
+    }
+    return bestTrack == 0 ? -1 : static_cast<double>(bestBlue) / bestTrack * frames;
+}
+
 }  // namespace velnor::testing

@@ -62,5 +62,9 @@ public:
 int darkBands(const QImage& image, int threshold = 128);
 // Mean absolute difference of two images of the same size over the three colours.
 double meanDifference(const QImage& a, const QImage& b);
+// Which frame of a test lesson (tools/swfgen's fixture) a picture shows: on the row of
+// the lesson's progress track, the share of the track that is blue, times `frames`; -1
+// when no track is in the picture.
+double shownFixtureFrame(const QImage& picture, int frames);
 
 }  // namespace velnor::testing

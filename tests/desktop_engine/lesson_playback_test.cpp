@@ -50,28 +50,6 @@ int barFor(int frame, int total) {
     return std::min(99, static_cast<int>(static_cast<double>(frame) / total * 100.0));
 }
 
-// Which frame of a fixture lesson a picture shows: on the row of the lesson's progress
-// track, the share of the track that is blue (the bar grows with the frame number).
-double shownFixtureFrame(const QImage& picture, int frames) {
-    auto near = [](const QColor& c, int r, int g, int b) {
-        return std::abs(c.red() - r) < 30 && std::abs(c.green() - g) < 30 && std::abs(c.blue() - b) < 30;
-    };
-    int bestTrack = 0, bestBlue = 0;
-    for (int y = 0; y < picture.height(); y += 2) {
-        int blue = 0, grey = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            if (near(c, 40, 110, 220)) ++blue;
-            else if (near(c, 200, 200, 200)) ++grey;
-        }
-        if (blue + grey > bestTrack) {
-            bestTrack = blue + grey;
-            bestBlue = blue;
-        }
-    }
-    return bestTrack == 0 ? -1 : static_cast<double>(bestBlue) / bestTrack * frames;
-}
-
 // A picture kept for a person to look at when VELNOR_SCREENSHOT_DIR is set.
 void keepShot(const QImage& picture, const char* name) {
     if (const char* dir = std::getenv("VELNOR_SCREENSHOT_DIR"))

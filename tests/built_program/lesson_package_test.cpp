@@ -1,0 +1,135 @@
+// The README's lesson instruction followed literally on the built program: a lesson
+// package, made on Windows and unpacked here, has its whole velnor folder copied into the
+// program folder; the child opens the subject and plays every lesson with 下一个.
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "forms/window_descriptions.h"
+#include "tests/built_program/built_program.h"
+#include "tests/built_program/unit_places.h"
+#include "tests/desktop/desktop_fixture.h"
+#include "tools/swfgen/lesson_fixture.h"
+
+namespace velnor::testing {
+namespace {
+
+constexpr int kDeadlineMs = 60000;  // the engine's first start on a busy machine
+constexpr int kFrames = 20;
+
+struct PackagedLesson {
+    std::string fileName;  // raw file-system bytes
+    QString item;          // as listed; empty for a name that must not be listed
+    int stopFrame;         // the lesson halts there, so the picture tells which file plays
+    bool rawGbk = false;
+};
+
+// Names of every form a package brings: letter cases, raw GBK, UTF-8, a backslash.
+const std::vector<PackagedLesson> kLessons = {
+    {"A.SWF", "A", 4},
+    {"b.Swf", "b", 7},
+    {"\xD0\xA1\xCD\xC3\xD7\xD3.swf", QStringLiteral("小兔子"), 10, true},  // 小兔子 in raw GBK bytes
+    {"宝贝.swf", QStringLiteral("宝贝"), 13},                          // UTF-8
+    {"x\\y.swf", {}, 16},
+};
+
+void writePackage(const std::filesystem::path& subjectFolder) {
+    std::filesystem::create_directories(subjectFolder);
+    for (const PackagedLesson& lesson : kLessons) {
+        swf::FixtureOptions options;
+        options.frames = kFrames;
+        options.stopFrame = lesson.stopFrame;
+        const swf::Bytes movie = swf::makeFixtureMovie(options);
+        std::ofstream(subjectFolder / lesson.fileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+    }
+}
+
+// The lesson name in a player title "宝贝正在学习《name》"; nullopt for another title.
+std::optional<QString> lessonInTitle(const QString& title) {
+    const QString head = QStringLiteral("宝贝正在学习《");
+    if (!title.startsWith(head) || !title.endsWith(QStringLiteral("》"))) return std::nullopt;
+    return title.mid(head.size(), title.size() - head.size() - 1);
+}
+
+// Follows the instruction, opens 识字 and starts every item with 下一个: each listed item
+// starts, and each lesson's picture runs to the frame where its own file halts (for raw
+// GBK names only when `rawGbkPictures`).
+void playPackageWithNext(bool rawGbkPictures) {
+    BuiltProgram app;
+    TempFolder unpacked;
+    writePackage(unpacked.path() / "VELNOR" / "SZ");
+    // "Copy a lesson package's whole velnor folder into the program folder".
+    std::filesystem::copy(unpacked.path() / "VELNOR", app.folder() / "VELNOR", std::filesystem::copy_options::recursive);
+
+    app.start();
+    const auto main = app.waitForWindow([](const ShownWindow& w) { return w.title == kProgramTitle; }, kDeadlineMs);
+    ASSERT_TRUE(main.has_value()) << app.errors().toStdString();
+    app.click(main->id, unitCentre(forms::mainWindow(), "识字"));
+    // PlayerWindow takes the product line as its title: the program's name and its version.
+    const auto player = app.waitForWindow(
+        [&](const ShownWindow& w) { return w.title.startsWith(kProgramTitle) && w.title != kProgramTitle; }, kDeadlineMs);
+    ASSERT_TRUE(player.has_value()) << "PlayerWindow";
+
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QPoint next = playerBarButtonCentre("下一个", screen.height());
+    // The movie area of the windowed layout: left of the list column, above the bar.
+    const QRect movieArea(0, 0, screen.width() - 206, screen.height() - 113);
+    std::map<QString, const PackagedLesson*> lessonOf;
+    for (const PackagedLesson& lesson : kLessons)
+        if (!lesson.item.isEmpty()) lessonOf[lesson.item] = &lesson;
+
+    std::set<QString> played;
+    for (std::size_t i = 0; i < lessonOf.size(); ++i) {
+        app.click(player->id, next);
+        std::optional<QString> item;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                item = lessonInTitle(app.titleOf(player->id));
+                return item && !played.contains(*item);
+            },
+            kDeadlineMs))
+            << "lesson " << i + 1 << " starts; title " << app.titleOf(player->id).toStdString();
+        ASSERT_TRUE(lessonOf.contains(*item)) << "an item that is no lesson: " << item->toStdString();
+        played.insert(*item);
+        if (lessonOf[*item]->rawGbk && !rawGbkPictures) continue;
+        // It plays: from frame 1 up to the frame where this very file halts.
+        const int stopFrame = lessonOf[*item]->stopFrame;
+        double shown = -1;
+        const bool reached = QTest::qWaitFor(
+            [&] {
+                shown = shownFixtureFrame(BuiltProgram::screen().copy(movieArea), kFrames);
+                return std::abs(shown - stopFrame) <= 1.0;
+            },
+            kDeadlineMs);
+        EXPECT_TRUE(reached) << item->toStdString() << " shows frame " << shown << ", its file halts at " << stopFrame
+                             << "; the program said: " << app.errors().toStdString();
+        if (const char* dir = std::getenv("VELNOR_SCREENSHOT_DIR"))
+            BuiltProgram::screen().save(QString::fromLocal8Bit(dir) + QStringLiteral("/built-lesson-%1.png").arg(i + 1));
+    }
+    EXPECT_EQ(played.size(), lessonOf.size());
+
+    // One more 下一个 goes past the list's end: the list held these lessons and no more.
+    app.click(player->id, next);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lessonInTitle(app.titleOf(player->id)) == QString(); }, kDeadlineMs))
+        << app.titleOf(player->id).toStdString();
+    EXPECT_FALSE(app.errors().contains(QStringLiteral("y.swf"))) << "the skipped name is never opened";
+}
+
+TEST(BuiltProgram, ALessonPackageCopiedAsTheReadmeSaysListsEveryNameAndPlaysItsLessons) {
+    playPackageWithNext(false);
+}
+
+// The engine's loopback server opens a lesson's file through a QString, which cannot hold a
+// raw GBK name (loopback_file_server.cpp, QString::fromStdString of the found path): such
+// a lesson is listed and started, then the engine does not load it. Enabled once the server
+// opens files by their bytes (e.g. open() and QFile::open(fd)).
+TEST(BuiltProgram, DISABLED_ARawGbkLessonOfThePackagePlaysInTheEngine) { playPackageWithNext(true); }
+
+}  // namespace
+}  // namespace velnor::testing
