@@ -33,7 +33,10 @@ void EngineMovie::onMetadata(int generation, int frames, double frameRate) {
 }
 
 void EngineMovie::onPageFailed(int generation, const QString& why) {
-    if (generation == generation_ && mode_ != Mode::None) fail("the engine failed: " + why.toStdString());
+    // Only the engine's load can fail, before the host (which runs before any lesson
+    // code) is ready or an ActionScript 3 lesson has arrived; a lesson can make up the rest.
+    const bool arrived = mode_ == Mode::Host ? hostReady_ || hostReadings_.loaded() : directLoaded_;
+    if (generation == generation_ && mode_ != Mode::None && !arrived) fail("the engine failed: " + why.toStdString());
 }
 
 void EngineMovie::onTrace(int generation, const QString& message) {
