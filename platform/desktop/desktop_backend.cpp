@@ -195,6 +195,14 @@ void DesktopBackend::placeWindow(const Window& w) {
     auto it = windows_.find(w.name());
     if (it == windows_.end() || !it->second.top) return;
     WindowWidget* top = it->second.top;
+    // A borderless window that stays on top and covers the whole screen (the lock, a player
+    // in full screen) asks the window system for the full-screen state as well, so that a
+    // desktop's own panels do not stay above it.
+    const QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    const bool coversScreen = screen && w.borderStyle == 0 && w.alwaysOnTop &&
+                              QRect(w.rect.left, w.rect.top, w.rect.width, w.rect.height) == screen->geometry();
+    top->setWindowState(coversScreen ? (top->windowState() | Qt::WindowFullScreen)
+                                     : (top->windowState() & ~Qt::WindowFullScreen));
     // The stored size is the drawing area; the stored place is where the window starts.
     top->resize(w.rect.width, w.rect.height);
     top->move(w.rect.left, w.rect.top);

@@ -9,20 +9,13 @@
 namespace velnor::testing {
 namespace {
 
-// Handlers of subsystems that are not built yet; each entry goes when its handler lands.
-const std::set<std::string> kNotYetBuilt = {
-};
-
 TEST(WindowDescriptions, EveryBoundHandlerIsRegistered) {
     TestProgram p;
     for (const WindowDesc* w : forms::allWindows()) {
         std::vector<const HandlerBindings*> bindings{&w->handlers};
         for (const UnitDesc& u : w->units) bindings.push_back(&u.handlers);
         for (const HandlerBindings* b : bindings)
-            for (auto& [event, name] : *b)
-                if (!kNotYetBuilt.count(name)) {
-                    EXPECT_TRUE(p.handlers.has(name)) << w->name << ": " << name;
-                }
+            for (auto& [event, name] : *b) EXPECT_TRUE(p.handlers.has(name)) << w->name << ": " << name;
     }
 }
 

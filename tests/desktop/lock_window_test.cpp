@@ -99,6 +99,7 @@ TEST_F(DesktopLock, AOneMinuteLimitLocksTheScreenUntilTheParentalPassword) {
     EXPECT_EQ(lock()->geometry(), screen);
     EXPECT_TRUE(lock()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(lock()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(lock()->windowState() & Qt::WindowFullScreen) << "asked of the window system too";
     QWidget* frame = unit("分组框1", kLock);
     EXPECT_EQ(QRect(frame->mapTo(lock(), QPoint(0, 0)), frame->size()),
               QRect(screen.width() / 2 - 172, screen.height() / 2 - 108, 344, 216));
