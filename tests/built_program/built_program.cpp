@@ -67,8 +67,14 @@ void BuiltProgram::click(const QString& windowId, QPoint at) {
     xdotool({"mousemove", "--window", windowId, QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
+void BuiltProgram::movePointer(const QString& windowId, QPoint at) {
+    xdotool({"mousemove", "--window", windowId, QString::number(at.x()), QString::number(at.y())});
+}
+
+void BuiltProgram::giveFocus(const QString& windowId) { xdotool({"windowfocus", "--sync", windowId}); }
+
 void BuiltProgram::pressKeys(const QString& windowId, const QStringList& keys) {
-    xdotool({"windowfocus", "--sync", windowId});
+    giveFocus(windowId);
     xdotool(QStringList{"key"} + keys);
 }
 

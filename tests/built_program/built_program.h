@@ -44,8 +44,11 @@ public:
     std::optional<ShownWindow> waitForWindow(const std::function<bool(const ShownWindow&)>& wanted, int ms);
     QString titleOf(const QString& windowId);
 
-    // A left click at a point of a window, as the mouse gives it.
+    // The pointer moved to a point of a window; a left click there, as the mouse gives it.
+    void movePointer(const QString& windowId, QPoint at);
     void click(const QString& windowId, QPoint at);
+    // The keyboard focus given to a window, as a window manager gives it.
+    void giveFocus(const QString& windowId);
     // Gives a window the keyboard, then presses the keys (xdotool key names) in turn.
     void pressKeys(const QString& windowId, const QStringList& keys);
 

@@ -20,8 +20,9 @@ QPoint centreOf(const Rect& r) { return {r.left + r.width / 2, r.top + r.height 
 
 QPoint unitCentre(const WindowDesc& window, const char* unitUtf8) { return centreOf(rectOf(window, unitUtf8)); }
 
-QPoint playerBarButtonCentre(const char* unitUtf8, int screenHeight) {
-    return centreOf(rectOf(forms::playerWindow(), unitUtf8)) + QPoint(0, screenHeight - 112);
+QRect playerBarUnitRect(const char* unitUtf8, int screenHeight) {
+    const Rect r = rectOf(forms::playerWindow(), unitUtf8);
+    return QRect(r.left, r.top + screenHeight - 112, r.width, r.height);
 }
 
 }  // namespace velnor::testing
