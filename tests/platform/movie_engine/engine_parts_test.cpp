@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,16 @@ TEST(HostReportReadings, HaltsReadAtTheMomentTheyHappen) {
             EXPECT_EQ(r.playing(), step.playing) << "at frame " << step.frame;
         }
     }
+}
+
+TEST(LessonTraceLog, OnlyTheEnvironmentVariableTurnsItOn) {
+    unsetenv("VELNOR_TRACE");
+    EXPECT_FALSE(LessonTraceLog::enabledByEnvironment());
+    setenv("VELNOR_TRACE", "", 1);
+    EXPECT_TRUE(LessonTraceLog::enabledByEnvironment()) << "set, even to nothing";
+    setenv("VELNOR_TRACE", "0", 1);
+    EXPECT_TRUE(LessonTraceLog::enabledByEnvironment());
+    unsetenv("VELNOR_TRACE");
 }
 
 TEST(LessonTraceLog, OneLinePerLineOfEachMessageOnlyWhenEnabled) {
