@@ -91,12 +91,4 @@ ByteSet httpGet(const std::string& url, std::chrono::milliseconds timeout, std::
     return httpGet(url, timeout, maxBytes, never);
 }
 
-void httpGetAsync(std::string url, std::chrono::milliseconds timeout,
-                  std::function<void(ByteSet)> done) {
-    initCurlOnce();
-    std::thread([url = std::move(url), timeout, done = std::move(done)] {
-        done(httpGet(url, timeout));
-    }).detach();
-}
-
 }  // namespace velnor

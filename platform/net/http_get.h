@@ -4,7 +4,6 @@
 // with the GBK execution character set rejects; <thread> brings the durations.
 #include <thread>
 #include <atomic>
-#include <functional>
 #include <string>
 
 #include "platform/runtime/types.h"
@@ -23,10 +22,5 @@ ByteSet httpGet(const std::string& url, std::chrono::milliseconds timeout,
 // result is then empty).
 ByteSet httpGet(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes,
                 const std::atomic<bool>& cancelled);
-
-// Runs httpGet on a worker thread of its own and hands the result to `done` on
-// that worker thread. The caller moves the result to its own thread.
-void httpGetAsync(std::string url, std::chrono::milliseconds timeout,
-                  std::function<void(ByteSet)> done);
 
 }  // namespace velnor

@@ -1,5 +1,8 @@
 #include "platform/movie/ruffle/loopback_file_server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -189,20 +192,27 @@ void LoopbackFileServer::State::answer(QTcpSocket* socket, const QByteArray& req
     if (!found) return finish(socket, statusResponse("404 Not Found"));
     const Entry& entry = found->first;
 
-    QString filePath = entry.filePath;
+    auto* file = new QFile;
     QByteArray contentType = entry.contentType;
+    bool opened = false;
     if (!entry.folderRoot.empty()) {
-        const auto file = fileInsideLessonFolder(entry.folderRoot, found->second);
-        if (!file) return finish(socket, statusResponse("404 Not Found"));
-        filePath = QString::fromStdString(file->string());
-        contentType = lessonFileType(filePath);
-    }
-    if (filePath.isEmpty()) {
+        const auto foundFile = fileInsideLessonFolder(entry.folderRoot, found->second);
+        if (!foundFile) return finish(socket, statusResponse("404 Not Found"));
+        contentType = lessonFileType(QString::fromStdString(foundFile->extension().string()));
+        // Opened by the name's own bytes: a name in the Windows code page is no UTF-8,
+        // and a QString path would lose it.
+        const int fd = ::open(foundFile->c_str(), O_RDONLY | O_CLOEXEC);
+        opened = fd >= 0 && file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        if (fd >= 0 && !opened) ::close(fd);
+    } else if (entry.filePath.isEmpty()) {
+        delete file;
         socket->write(okHead(contentType, entry.bytes.size(), false));
         return finish(socket, headOnly ? QByteArray() : entry.bytes);
+    } else {
+        file->setFileName(entry.filePath);
+        opened = file->open(QIODevice::ReadOnly);
     }
-    auto* file = new QFile(filePath);
-    if (!file->open(QIODevice::ReadOnly)) {
+    if (!opened) {
         delete file;
         return finish(socket, statusResponse("404 Not Found"));
     }

@@ -336,11 +336,19 @@ TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
     const Answer vars = get("lesson-1/vars.txt");
     EXPECT_EQ(vars.statusLine, "HTTP/1.1 200 OK");
     EXPECT_EQ(vars.body, "answer=42");
+    // Names unpacked from a Windows archive keep their code-page bytes on disk.
+    LessonFolderOnDisk::write(folder.root / "\xb9\xca\xca\xc2.txt", "story");  // 故事.txt in GBK
+    std::filesystem::create_directory(folder.root / "\xb9\xca\xca\xc2");
+    LessonFolderOnDisk::write(folder.root / "\xb9\xca\xca\xc2" / "part.txt", "part");
+    server.registerFolder("lesson-2", folder.gbkRoot() + "/\xb9\xca\xca\xc2");
+    EXPECT_EQ(get("lesson-1/%E6%95%85%E4%BA%8B.txt").body, "story");
+    EXPECT_EQ(get("lesson-1/%B9%CA%CA%C2.txt").body, "story");
+    EXPECT_EQ(get("lesson-2/part.txt").body, "part");
     const Answer whole = get("lesson-1/big.bin");
     EXPECT_EQ(whole.body.size(), big.size());
     EXPECT_TRUE(whole.body == QByteArray::fromStdString(big));
     for (const char* refused : {"lesson-1/../outside.txt", "lesson-1/%2e%2e/outside.txt", "lesson-1/link-out.txt",
-                                "lesson-1", "lesson-1/", "lesson-2/vars.txt"})
+                                "lesson-1", "lesson-1/", "lesson-3/vars.txt"})
         EXPECT_EQ(get(refused).statusLine, "HTTP/1.1 404 Not Found") << refused;
 
     server.unregister("lesson-1");

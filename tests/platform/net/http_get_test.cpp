@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "tests/platform/net/tiny_http_server.h"
@@ -56,27 +54,6 @@ TEST(HttpGet, FailsSafelyOnUnreachableSlowOrForeignAddresses) {
     EXPECT_TRUE(httpGet("not an address", 2s).empty());
     EXPECT_TRUE(httpGet(server.url("/huge"), 5s, 1000).empty());         // over the size limit
     EXPECT_EQ(httpGet(server.url("/huge"), 5s, 4096).size(), 4096u);     // exactly at the limit
-}
-
-TEST(HttpGet, AsyncFormDeliversOnAWorkerThread) {
-    TinyHttpServer server;
-    server.set("/a", {200, "first"});
-    std::mutex mutex;
-    std::condition_variable done;
-    std::string got;
-    bool finished = false;
-    std::thread::id caller = std::this_thread::get_id(), worker;
-    httpGetAsync(server.url("/a"), 5s, [&](ByteSet bytes) {
-        std::lock_guard lock(mutex);
-        got = asText(bytes);
-        worker = std::this_thread::get_id();
-        finished = true;
-        done.notify_one();
-    });
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(done.wait_for(lock, 10s, [&] { return finished; }));
-    EXPECT_EQ(got, "first");
-    EXPECT_NE(worker, caller);
 }
 
 }  // namespace
