@@ -123,7 +123,8 @@ Text FileSearch::next() {
         // A name holding a backslash would be split by the path rule, and a raw GBK name
         // that the rule maps to another entry (its UTF-8 twin, say) would open that other
         // file: neither is listed.
-        if (gbkFindAscii(*gbkName, '\\') != Text::npos) continue;
+        // (In UTF-8 a 0x5C byte is always a backslash; in GBK it may be a trail byte.)
+        if (rawGbk ? gbkFindAscii(*gbkName, '\\') != Text::npos : raw.find('\\') != std::string_view::npos) continue;
         if (rawGbk && s.names().find(*gbkName) != raw) continue;
         s.lastRaw = raw;
         return *gbkName;
