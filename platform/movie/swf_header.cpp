@@ -1,8 +1,13 @@
 #include "platform/movie/swf_header.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <fstream>
 #include <span>
+#include <string>
+#include <tuple>
+#include <variant>
 
 #include "platform/movie/swf_decompress.h"
 
@@ -14,11 +19,19 @@ using Bytes = std::span<const std::uint8_t>;
 constexpr std::uint16_t kTagEnd = 0;
 constexpr std::uint16_t kTagShowFrame = 1;
 constexpr std::uint16_t kTagDoAction = 12;
+constexpr std::uint16_t kTagFrameLabel = 43;
 constexpr std::uint16_t kTagFileAttributes = 69;
 constexpr std::uint32_t kFileAttributeActionScript3 = 0x08;
 
 constexpr std::uint8_t kActionEnd = 0x00;
+constexpr std::uint8_t kActionPlay = 0x06;
 constexpr std::uint8_t kActionStop = 0x07;
+constexpr std::uint8_t kActionGotoFrame = 0x81;
+constexpr std::uint8_t kActionGotoLabel = 0x8C;
+constexpr std::uint8_t kActionPush = 0x96;
+constexpr std::uint8_t kActionJump = 0x99;
+constexpr std::uint8_t kActionIf = 0x9D;
+constexpr std::uint8_t kActionGotoFrame2 = 0x9F;
 constexpr std::uint8_t kActionDefineFunction2 = 0x8E;
 constexpr std::uint8_t kActionDefineFunction = 0x9B;
 
@@ -54,27 +67,110 @@ std::optional<std::size_t> readStageRect(Bytes body, Rect& stage) {
     return byteCount;
 }
 
-// True when the top-level code of a DoAction body contains a stop action. Function
-// bodies are skipped: a stop() inside a function halts only when it is called.
-bool hasTopLevelStop(Bytes code) {
+// A jump's target as the code names it: a frame number (from 1) or a label.
+using JumpTarget = std::variant<int, std::string>;
+
+// What a frame's top-level code does to the main timeline.
+struct FrameScript {
+    bool stops = false;  // a stop action
+    // The last jump to a known target with no condition before it; halts unless a
+    // play follows it (GotoFrame and GotoLabel halt by themselves, GotoFrame2 says).
+    std::optional<JumpTarget> jump;
+    bool jumpHalts = false;
+};
+
+std::string cString(Bytes data) {
+    const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+    return std::string(data.begin(), end);
+}
+
+// The one value of a Push record when it is a number or a text; nullopt otherwise.
+std::optional<JumpTarget> singlePushedTarget(Bytes data) {
+    if (data.empty()) return std::nullopt;
+    const Bytes value = data.subspan(1);
+    switch (data[0]) {
+        case 0: {  // string: a label (a path to another clip is not the main timeline)
+            const std::string text = cString(value);
+            if (text.size() + 1 != value.size() || text.find_first_of(":/.") != std::string::npos) return std::nullopt;
+            return JumpTarget(text);
+        }
+        case 1:  // float
+            if (value.size() != 4) return std::nullopt;
+            return JumpTarget(static_cast<int>(std::bit_cast<float>(u32At(value, 0))));
+        case 6: {  // double, its high word first
+            if (value.size() != 8) return std::nullopt;
+            const std::uint64_t bits = (std::uint64_t{u32At(value, 0)} << 32) | u32At(value, 4);
+            const double number = std::bit_cast<double>(bits);
+            if (!std::isfinite(number) || std::abs(number) > 1e6) return std::nullopt;
+            return JumpTarget(static_cast<int>(number));
+        }
+        case 7:  // integer
+            if (value.size() != 4) return std::nullopt;
+            return JumpTarget(static_cast<int>(static_cast<std::int32_t>(u32At(value, 0))));
+        default: return std::nullopt;
+    }
+}
+
+// Reads the top-level code of a DoAction body. Function bodies are skipped: a stop()
+// inside a function halts only when it is called. A jump after a branch may not run,
+// and one to a target worked out at run time cannot be known: neither is kept.
+FrameScript readFrameScript(Bytes code) {
+    FrameScript script;
+    bool branched = false;
+    std::optional<JumpTarget> pushed;  // what the action just before pushed
+    const auto jumpTo = [&](std::optional<JumpTarget> target, bool halts) {
+        script.jump.reset();
+        if (branched || !target) return;
+        script.jump = std::move(target);
+        script.jumpHalts = halts;
+    };
     std::size_t at = 0;
     while (at < code.size()) {
         const std::uint8_t op = code[at++];
-        if (op == kActionEnd) return false;
-        if (op == kActionStop) return true;
-        if (op < 0x80) continue;
-        if (at + 2 > code.size()) return false;
-        const std::size_t length = u16At(code, at);
-        at += 2;
-        if (at + length > code.size()) return false;
-        if ((op == kActionDefineFunction || op == kActionDefineFunction2) && length >= 2) {
-            // The record ends with the u16 size of the body that follows it.
-            const std::size_t bodySize = u16At(code, at + length - 2);
-            at += bodySize;
+        if (op == kActionEnd) break;
+        std::optional<JumpTarget> pushedNow;
+        if (op == kActionStop) {
+            script.stops = true;
+            script.jumpHalts = true;
+        } else if (op == kActionPlay) {
+            script.jumpHalts = false;
         }
-        at += length;
+        if (op >= 0x80) {
+            if (at + 2 > code.size()) break;
+            const std::size_t length = u16At(code, at);
+            at += 2;
+            if (at + length > code.size()) break;
+            const Bytes data = code.subspan(at, length);
+            if ((op == kActionDefineFunction || op == kActionDefineFunction2) && length >= 2) {
+                // The record ends with the u16 size of the body that follows it.
+                at += u16At(code, at + length - 2);
+            } else if (op == kActionGotoFrame && length >= 2) {
+                jumpTo(JumpTarget(u16At(data, 0) + 1), true);
+            } else if (op == kActionGotoLabel) {
+                jumpTo(JumpTarget(cString(data)), true);
+            } else if (op == kActionGotoFrame2 && length >= 1) {
+                const bool sceneBias = (data[0] & 2) != 0 && length >= 3;
+                auto target = pushed;
+                if (target && sceneBias) {
+                    if (auto* number = std::get_if<int>(&*target)) *number += u16At(data, 1);
+                }
+                jumpTo(target, (data[0] & 1) == 0);
+            } else if (op == kActionPush) {
+                pushedNow = singlePushedTarget(data);
+            } else if (op == kActionIf || op == kActionJump) {
+                branched = true;
+            }
+            at += length;
+        }
+        pushed = std::move(pushedNow);
     }
-    return false;
+    return script;
+}
+
+// Labels as the player finds them: in any letter case.
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
 }
 
 // Walks the tag list after the header, counting ShowFrame tags.
@@ -82,6 +178,8 @@ void scanTags(Bytes tags, SwfInfo& info) {
     std::size_t at = 0;
     int frame = 1;
     std::vector<int> stops;
+    std::vector<std::pair<std::string, int>> labels;  // lower-case label, its frame
+    std::vector<std::tuple<int, JumpTarget, bool>> jumps;  // frame, target, halts
     bool ended = false;
     while (at + 2 <= tags.size()) {
         const std::uint16_t codeAndLength = u16At(tags, at);
@@ -103,17 +201,46 @@ void scanTags(Bytes tags, SwfInfo& info) {
             info.actionScript3 = (body[0] & kFileAttributeActionScript3) != 0;
         } else if (code == kTagShowFrame) {
             ++frame;
-        } else if (code == kTagDoAction && complete && hasTopLevelStop(body)) {
-            if (stops.empty() || stops.back() != frame) stops.push_back(frame);
+        } else if (code == kTagFrameLabel && complete) {
+            labels.emplace_back(lowerAscii(cString(body)), frame);
+        } else if (code == kTagDoAction && complete) {
+            const FrameScript script = readFrameScript(body);
+            if (script.stops && (stops.empty() || stops.back() != frame)) stops.push_back(frame);
+            if (script.jump) jumps.emplace_back(frame, *script.jump, script.jumpHalts);
         }
         if (!complete) break;
         at += length;
     }
     info.tagsTruncated = !ended;
-    if (!info.actionScript3) info.stopFrames = std::move(stops);
+    if (info.actionScript3) return;
+    // A jump's target, within the movie as the player keeps it; a label that is not
+    // there makes no jump.
+    const int last = std::max<int>(1, info.frameCount);
+    const auto resolve = [&](const JumpTarget& target) -> std::optional<int> {
+        if (const int* number = std::get_if<int>(&target)) return std::clamp(*number, 1, last);
+        const std::string wanted = lowerAscii(std::get<std::string>(target));
+        const auto found = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.first == wanted; });
+        if (found == labels.end()) return std::nullopt;
+        return std::clamp(found->second, 1, last);
+    };
+    for (const auto& [jumpFrame, target, halts] : jumps) {
+        const auto resolved = resolve(target);
+        if (!resolved) continue;
+        if (!info.jumps.empty() && info.jumps.back().frame == jumpFrame) info.jumps.pop_back();  // its last counts
+        info.jumps.push_back({jumpFrame, *resolved, halts});
+        if (halts && std::find(stops.begin(), stops.end(), jumpFrame) == stops.end()) stops.push_back(jumpFrame);
+    }
+    std::sort(stops.begin(), stops.end());
+    info.stopFrames = std::move(stops);
 }
 
 }  // namespace
+
+const SwfFrameJump* jumpFrom(const std::vector<SwfFrameJump>& jumps, int frame) {
+    const auto jump = std::lower_bound(jumps.begin(), jumps.end(), frame,
+                                       [](const SwfFrameJump& j, int f) { return j.frame < f; });
+    return jump != jumps.end() && jump->frame == frame ? &*jump : nullptr;
+}
 
 std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes) {
     const Bytes file(fileBytes);

@@ -13,6 +13,15 @@ namespace velnor {
 
 enum class SwfCompression { None, Zlib, Lzma };  // signatures FWS, CWS, ZWS
 
+// A jump made by a frame's own top-level script to a frame known from the file
+// (gotoAndStop / gotoAndPlay to a number or a label, with no condition before it).
+struct SwfFrameJump {
+    int frame = 0;   // the frame whose script jumps, from 1
+    int target = 0;  // where the movie then stands, within 1..frameCount
+    bool halts = false;  // gotoAndStop: halted on the target
+    friend bool operator==(const SwfFrameJump&, const SwfFrameJump&) = default;
+};
+
 struct SwfInfo {
     SwfCompression compression = SwfCompression::None;
     std::uint8_t version = 0;
@@ -30,13 +39,19 @@ struct SwfInfo {
     std::uint16_t frameCount = 0;
     // FileAttributes says the movie's scripts are ActionScript 3 (AVM2).
     bool actionScript3 = false;
-    // Frames (counted from 1, ascending, no repeats) whose DoAction has a stop
-    // action in its top-level code: the movie halts itself on entering them.
-    // Always empty for ActionScript 3 movies, whose players ignore DoAction.
+    // Frames (counted from 1, ascending, no repeats) on entering which the movie halts
+    // itself: their DoAction has a stop action, or a halting jump, in its top-level
+    // code. Always empty for ActionScript 3 movies, whose players ignore DoAction.
     std::vector<int> stopFrames;
+    // The frames' own jumps, ascending by frame, one per frame (its last). A halting
+    // jump's frame is among stopFrames too; the movie then stands on the target.
+    std::vector<SwfFrameJump> jumps;
     // The tag list ended early (a partial file); stopFrames covers what was read.
     bool tagsTruncated = false;
 };
+
+// The jump made by `frame` among `jumps` (ascending by frame); nullptr for none.
+const SwfFrameJump* jumpFrom(const std::vector<SwfFrameJump>& jumps, int frame);
 
 // Decompression never produces more than this many bytes, whatever the header says.
 inline constexpr std::size_t kSwfMaxBodyBytes = 256u * 1024 * 1024;

@@ -32,6 +32,10 @@ void TimelineMovie::setMovie(const Text& pathOrAddress) {
     for (int frame : info->stopFrames) {
         if (frame >= 1 && frame <= totalFrames_) stopFrames_.push_back(frame);
     }
+    haltingJumps_.clear();
+    for (const SwfFrameJump& jump : info->jumps) {
+        if (jump.halts && jump.frame <= totalFrames_) haltingJumps_.push_back(jump);
+    }
     // Loading starts the movie whether or not the previous one was halted.
     startAt(1);
 }
@@ -40,6 +44,7 @@ void TimelineMovie::unload() {
     totalFrames_ = 0;
     rateFixed_ = 0;
     stopFrames_.clear();
+    haltingJumps_.clear();
     playing_ = false;
     anchorFrame_ = 0;
     anchorMs_ = 0;
@@ -79,11 +84,16 @@ bool TimelineMovie::isStopFrame(int frame) const {
     return std::binary_search(stopFrames_.begin(), stopFrames_.end(), frame);
 }
 
+int TimelineMovie::haltedOn(int frame) const {
+    const SwfFrameJump* jump = jumpFrom(haltingJumps_, frame);
+    return jump ? jump->target : frame;
+}
+
 void TimelineMovie::startAt(int frame) {
-    anchorFrame_ = frame;
     anchorMs_ = nowMs_();
     advancesUsed_ = 0;
     playing_ = !isStopFrame(frame);
+    anchorFrame_ = playing_ ? frame : haltedOn(frame);
 }
 
 std::int64_t TimelineMovie::advancesUntil(std::int64_t now) const {
@@ -114,7 +124,7 @@ TimelineMovie::Position TimelineMovie::positionAt(std::int64_t now) const {
     const auto frameAfter = [&](std::int64_t steps) {
         return static_cast<int>(loop_ ? (from - 1 + steps) % total + 1 : std::min(from + steps, total));
     };
-    if (advances >= untilHalt) return {frameAfter(untilHalt), false};
+    if (advances >= untilHalt) return {haltedOn(frameAfter(untilHalt)), false};
     return {frameAfter(advances), true};
 }
 

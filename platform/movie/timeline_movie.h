@@ -16,7 +16,8 @@
 //
 // Halting: a movie halts itself on entering a frame whose DoAction holds a stop
 // action (also frame 1 right after loading, and frame 1 again after a wrap); play()
-// goes on from the next frame. With loop off the movie halts on entering its last
+// goes on from the next frame. A frame whose script jumps and halts (gotoAndStop to a
+// frame the file names) halts the movie on the jump's target instead. With loop off the movie halts on entering its last
 // frame; play() there starts again from frame 1. A movie of one frame is always
 // halted on it. Halting, whether by stop(), by the movie itself or at the end, makes
 // isPlaying() false and holds the frame.
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/movie/movie_control.h"
+#include "platform/movie/swf_header.h"
 #include "platform/runtime/types.h"
 
 namespace velnor {
@@ -66,6 +68,8 @@ private:
     // Starts playing from `frame` now; halts at once if that frame stops the movie.
     void startAt(int frame);
     bool isStopFrame(int frame) const;
+    // Where the movie stands once it has halted on entering `frame`.
+    int haltedOn(int frame) const;
     void unload();
 
     Clock nowMs_;
@@ -76,6 +80,7 @@ private:
     int totalFrames_ = 0;
     int rateFixed_ = 0;
     std::vector<int> stopFrames_;  // ascending, within 1..totalFrames_
+    std::vector<SwfFrameJump> haltingJumps_;  // ascending by frame
 
     // The playhead stood on anchorFrame_ at anchorMs_; while playing, advancesUsed_
     // of the advances counted from anchorMs_ have already been applied to it.

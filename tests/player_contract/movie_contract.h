@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/movie/movie_control.h"
 #include "tools/swfgen/lesson_fixture.h"
@@ -124,6 +125,29 @@ TYPED_TEST_P(MovieContract, ALessonsOwnStopHaltsItOnItsFrameUntilPlay) {
 
     r.movie().play();  // the player's 播放 after a lesson halted itself
     ASSERT_TRUE(r.waitUntil([&] { return r.movie().isPlaying() && r.movie().currentFrame() > 65; }, kWaitMs));
+}
+
+TYPED_TEST_P(MovieContract, ALessonsOwnGotoAndStopHaltsItOnTheTargetFrame) {
+    auto& r = this->rig;
+    for (const auto& [from, target] : {std::pair{30, 70}, std::pair{70, 20}}) {
+        SCOPED_TRACE(::testing::Message() << "gotoAndStop(" << target << ") in frame " << from);
+        auto options = lesson(100, 60);
+        options.jump = swf::FixtureOptions::Jump{from, target, true};
+        r.movie().setMovie(r.lesson(from < target ? "ahead.swf" : "back.swf", options));
+        bool haltedElsewhere = false;
+        ASSERT_TRUE(r.waitUntil([&] {
+            const int frame = r.movie().currentFrame();
+            haltedElsewhere = haltedElsewhere || (frame != target && frame >= 1 && !r.movie().isPlaying());
+            return frame == target && !r.movie().isPlaying();
+        }, kStartMs));
+        EXPECT_FALSE(haltedElsewhere) << "never halted on the frame holding the jump";
+        r.pass(500);
+        EXPECT_EQ(r.movie().currentFrame(), target);
+        EXPECT_FALSE(r.movie().isPlaying());
+
+        r.movie().play();  // goes on after the target, whose script has run
+        ASSERT_TRUE(r.waitUntil([&] { return r.movie().isPlaying() && r.movie().currentFrame() > target + 3; }, kWaitMs));
+    }
 }
 
 TYPED_TEST_P(MovieContract, LoopOnRepeatsTheLessonAndLoopOffHoldsItsLastFrame) {
@@ -240,7 +264,7 @@ TYPED_TEST_P(MovieContract, ALessonWhoseHeaderRateIsZeroStillPlays) {
 REGISTER_TYPED_TEST_SUITE_P(MovieContract, ALessonHaltingOnItsLastFrameNeverReadsAsPlayingThere,
                             AOneFrameLessonIsHaltedOnItsFrame, ALessonWhoseHeaderRateIsZeroStillPlays, ALessonStartsByItselfWithFramesCountedFromOne,
                             StopHoldsTheFrameAndPlayGoesOnFromIt, StopRightAfterTheStartHoldsTheLessonNearItsStart,
-                            ALessonsOwnStopHaltsItOnItsFrameUntilPlay,
+                            ALessonsOwnStopHaltsItOnItsFrameUntilPlay, ALessonsOwnGotoAndStopHaltsItOnTheTargetFrame,
                             LoopOnRepeatsTheLessonAndLoopOffHoldsItsLastFrame,
                             WhatCannotPlayReadsZeroFramesAndTheNextLessonPlays, ALessonLoadedWhileHaltedStartsByItself);
 

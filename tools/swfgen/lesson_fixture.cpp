@@ -50,6 +50,13 @@ Bytes buildFixture(const FixtureOptions& o, std::size_t paddingBody) {
             halt.stop();
             movie.doAction(halt);
         }
+        if (o.jump && o.jump->frame == frame) {
+            // As the authoring tool writes gotoAndStop(n) / gotoAndPlay(n).
+            ActionAssembler go;
+            go.gotoFrame(static_cast<std::uint16_t>(o.jump->target - 1));
+            if (o.jump->halts) go.stop(); else go.play();
+            movie.doAction(go);
+        }
         movie.showFrame();
     }
     return movie.finish(o.compression);
@@ -65,6 +72,9 @@ Bytes makeFixtureMovie(const FixtureOptions& o) {
         throw std::invalid_argument("the stop frame must lie within the movie");
     if (o.stopFrame && o.actionScript3)
         throw std::invalid_argument("a stop frame needs ActionScript 1/2; ActionScript 3 movies ignore DoAction");
+    if (o.jump && (o.actionScript3 || o.jump->frame < 1 || o.jump->frame > o.frames || o.jump->target < 1 ||
+                   o.jump->target > o.frames))
+        throw std::invalid_argument("a jump needs ActionScript 1/2 and its frames within the movie");
 
     Bytes file = buildFixture(o, 0);
     if (file.size() >= o.padToBytes) return file;

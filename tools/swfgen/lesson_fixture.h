@@ -15,6 +15,12 @@ struct FixtureOptions {
     int frames = 24;                         // 1..65535
     std::uint16_t frameRateFixed = 24 * 256;  // 8.8 fixed point; 0 allowed
     std::optional<int> stopFrame;            // 1..frames: its DoAction calls stop()
+    // A frame whose DoAction jumps to `target`, as gotoAndStop (halts) or gotoAndPlay.
+    struct Jump {
+        int frame = 1, target = 1;
+        bool halts = true;
+    };
+    std::optional<Jump> jump;
     Compression compression = Compression::None;
     bool actionScript3 = false;  // FileAttributes flag only; no script is added
     int width = 550, height = 400;
@@ -24,7 +30,7 @@ struct FixtureOptions {
 inline constexpr Rgba kFixtureBackground{245, 245, 235};
 
 // Throws std::invalid_argument for options out of range (a stop frame outside the
-// movie, a stop frame in an ActionScript 3 movie, a zero or negative size).
+// movie, a stop frame or jump in an ActionScript 3 movie, a zero or negative size).
 Bytes makeFixtureMovie(const FixtureOptions& options);
 
 }  // namespace velnor::swf

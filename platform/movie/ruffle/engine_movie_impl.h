@@ -45,15 +45,6 @@ public:
 
 private:
     enum class Mode { None, Host, Direct };
-    // What a running host movie was made for: a lesson that differs in any of these
-    // needs the host loaded again.
-    struct HostKey {
-        int width = 0, height = 0;
-        std::uint16_t frameRateFixed = 0;
-        std::string background;
-        QString base;  // the engine's base address for relative loads
-        friend bool operator==(const HostKey&, const HostKey&) = default;
-    };
 
     void startPage();
     void callPage(const char* function, const QJsonArray& args);
@@ -106,9 +97,7 @@ private:
     double lessonRate_ = 0;
     bool haltedByUser_ = false;
     bool hostReady_ = false;
-    std::optional<HostKey> hostKey_;
     QString lessonName_, hostName_;  // what the file server holds for the page now
-    Text mountedFolder_;             // the local lesson folder served as lessonName_; empty for none
     HostReportReadings hostReadings_;
     LessonTraceLog traceLog_;
     EstimatedReadings estimate_;

@@ -15,8 +15,6 @@ namespace velnor::engine {
 
 // Where a lesson is served: under its own file name in a folder of its own load, so
 // that its `_url` ends in its own name and addresses relative to it stay below.
-// Lessons of one folder share its mount, so that they load into the running host
-// movie, whose engine keeps the base address it was started with.
 EngineMovie::ServedLesson EngineMovie::serveLesson(int generation, const PreparedLesson& lesson) {
     ServedLesson served;
     QString name;
@@ -25,14 +23,11 @@ EngineMovie::ServedLesson EngineMovie::serveLesson(int generation, const Prepare
         name = address.fileName().isEmpty() ? QStringLiteral("lesson.swf") : address.fileName();
         served.folderName = QStringLiteral("web-%1").arg(generation);
         served.base = address.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-        mountedFolder_.clear();
     } else {
         const LessonPathParts parts = splitLessonPath(movie_);
-        const Text folder = parts.folder.empty() ? Text(".") : parts.folder;
         name = QString::fromStdString(gbkToUtf8(parts.fileName));
-        served.folderName = folder == mountedFolder_ ? lessonName_ : QStringLiteral("lesson-%1").arg(generation);
-        if (folder != mountedFolder_) server_.registerFolder(served.folderName, folder);
-        mountedFolder_ = folder;
+        served.folderName = QStringLiteral("lesson-%1").arg(generation);
+        server_.registerFolder(served.folderName, parts.folder.empty() ? Text(".") : parts.folder);
     }
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
     const QString folderUrl = server_.baseUrl() + served.folderName + "/";
@@ -64,36 +59,30 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     if (generation != generation_) return;  // a later setMovie has taken over
     if (!lesson.failure.empty()) return fail(lesson.failure);
     renewPageIfGrown();
-    const SwfInfo* info = &lesson.info;
-
+    const SwfInfo& info = lesson.info;
     const ServedLesson served = serveLesson(generation, lesson);
-    const QString lessonUrl = served.url;
 
-    expectedFrames_ = info->frameCount;
+    expectedFrames_ = info.frameCount;
     loadWatch_.start();
-    lessonRate_ = info->playingRateFixed() / 256.0;
+    lessonRate_ = info.playingRateFixed() / 256.0;
     const auto& background = lesson.background;
     const QJsonValue backgroundArg = background ? QJsonValue(QString::fromStdString(*background)) : QJsonValue();
 
-    if (info->actionScript3) {
+    if (info.actionScript3) {
         mode_ = Mode::Direct;
         hostReady_ = false;
-        hostKey_.reset();
         estimate_.setLoop(loop_);
-        callPage("loadDirect", {generation, lessonUrl, backgroundArg, served.base});
+        callPage("loadDirect", {generation, served.url, backgroundArg, served.base});
         return;
     }
 
-    hostReadings_.reset(expectedFrames_, info->stopFrames);
+    hostReadings_.reset(expectedFrames_, info.stopFrames, info.jumps);
     hostReadings_.setHoldAtEnd(!loop_);
-    const HostKey key{info->stage.width > 0 ? info->stage.width : 550,
-                      info->stage.height > 0 ? info->stage.height : 400,
-                      info->playingRateFixed(),
-                      background.value_or(""), served.base};
-    // Every lesson gets a fresh host (about 60 ms): nothing one lesson left in the
-    // engine's script world reaches the next.
-    const auto host = withStageAndRate(ByteSet(hostMovie_.begin(), hostMovie_.end()), key.width, key.height,
-                                       key.frameRateFixed);
+    // Every lesson gets a fresh host (about 60 ms) with the lesson's stage and rate:
+    // nothing one lesson left in the engine's script world reaches the next.
+    const auto host = withStageAndRate(ByteSet(hostMovie_.begin(), hostMovie_.end()),
+                                       info.stage.width > 0 ? info.stage.width : 550,
+                                       info.stage.height > 0 ? info.stage.height : 400, info.playingRateFixed());
     if (!host) return fail("the engine's host movie is missing (" + files_.hostMovieFile.toStdString() + ")");
     const QString hostName = QStringLiteral("host-%1.swf").arg(generation);
     server_.registerBytes(hostName, QByteArray(reinterpret_cast<const char*>(host->data()),
@@ -103,11 +92,10 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     hostName_ = hostName;
     mode_ = Mode::Host;
     hostReady_ = false;
-    hostKey_ = key;
     // The engine plays the lesson at its own rate, as when it plays alone; only a rate
     // of 0 is replaced, as the headless timeline does.
-    const QJsonValue forcedRate = info->frameRateFixed ? QJsonValue() : QJsonValue(key.frameRateFixed / 256.0);
-    callPage("loadHost", {generation, server_.baseUrl() + hostName, lessonUrl, forcedRate,
+    const QJsonValue forcedRate = info.frameRateFixed ? QJsonValue() : QJsonValue(info.playingRateFixed() / 256.0);
+    callPage("loadHost", {generation, server_.baseUrl() + hostName, served.url, forcedRate,
                           backgroundArg, !loop_, served.base});
 }
 
@@ -116,7 +104,6 @@ void EngineMovie::forgetLesson() {
     expectedFrames_ = 0;
     directLoaded_ = false;
     hostReady_ = false;
-    hostKey_.reset();
     hostReadings_.reset(0);
     estimate_.clear();
     holdTimer_.stop();

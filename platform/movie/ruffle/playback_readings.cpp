@@ -5,9 +5,10 @@
 
 namespace velnor::engine {
 
-void HostReportReadings::reset(int expectedFrames, std::vector<int> stopFrames) {
+void HostReportReadings::reset(int expectedFrames, std::vector<int> stopFrames, std::vector<SwfFrameJump> jumps) {
     expectedFrames_ = expectedFrames;
     stopFrames_ = std::move(stopFrames);
+    jumps_ = std::move(jumps);
     loaded_ = false;
     frame_ = 0;
     playing_ = false;
@@ -18,15 +19,30 @@ bool HostReportReadings::haltsOn(int frame, int total) const {
            (holdAtEnd_ && frame == total);
 }
 
+bool HostReportReadings::playsOnInto(int entered, int frame, int total) const {
+    if (frame == entered) return !haltsOn(frame, total);
+    // The script of the frame it entered jumped: the jump says whether it plays on,
+    // and then the target's own script (which the jump ran) may still halt it.
+    const SwfFrameJump* jump = jumpFrom(jumps_, entered);
+    if (!jump || jump->target != frame) return false;
+    return !jump->halts && !haltsOn(frame, total);
+}
+
 void HostReportReadings::onReport(const HostReport& r) {
     // Before the lesson has arrived level 0 reads frame 0 and a total of 0 or 1; a
     // report of another frame count or outside the lesson is none of this lesson's.
     const bool complete = r.bytesTotal > 0 && r.bytesLoaded == r.bytesTotal;
     const bool isLesson = r.total == expectedFrames_ && r.total > 0;
     if (!complete || !isLesson || r.frame < 1 || r.frame > r.total) return;
-    const bool onFromLast = loaded_ && (r.frame == frame_ + 1 || (frame_ == r.total && r.frame == 1));
-    // The first report is the lesson's start, which plays by itself.
-    playing_ = (!loaded_ || onFromLast) && !haltsOn(r.frame, r.total);
+    if (!loaded_) {
+        // The first report is the lesson's start, which plays by itself unless the
+        // script of its first frame, or of the frame shown, halts it.
+        const SwfFrameJump* jump = jumpFrom(jumps_, 1);
+        playing_ = jump && jump->target == r.frame ? playsOnInto(1, r.frame, r.total) : !haltsOn(r.frame, r.total);
+    } else {
+        const int entered = frame_ == r.total ? 1 : frame_ + 1;
+        playing_ = playsOnInto(entered, r.frame, r.total);
+    }
     loaded_ = true;
     frame_ = r.frame;
 }

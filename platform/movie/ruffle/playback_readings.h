@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/movie/swf_header.h"
+
 namespace velnor::engine {
 
 // A report of the host movie, sent on every tick of the engine.
@@ -21,12 +23,14 @@ struct HostReport {
 // lesson's own script of that frame has run, so a halt shows at once where it can be
 // known: on entering a frame whose script stops the lesson (from the file's header
 // scan, as the headless timeline knows them), on the last frame while held there, on a
-// jump (gotoAndStop; a gotoAndPlay reads as playing from its next frame on), and on a
-// tick on which the frame did not move. A one-frame lesson never plays.
+// jump (gotoAndStop), and on a tick on which the frame did not move. A jump that the
+// lesson's own script makes to a frame the file names (gotoAndPlay) reads as playing
+// at once; any other jump reads as halted until the next frame comes.
+// A one-frame lesson never plays.
 class HostReportReadings {
 public:
     // A new lesson: nothing trusted until it has fully arrived in level 0.
-    void reset(int expectedFrames, std::vector<int> stopFrames = {});
+    void reset(int expectedFrames, std::vector<int> stopFrames = {}, std::vector<SwfFrameJump> jumps = {});
     void setHoldAtEnd(bool hold) { holdAtEnd_ = hold; }
     void onReport(const HostReport& report);
 
@@ -36,8 +40,11 @@ public:
 
 private:
     bool haltsOn(int frame, int total) const;
+    // Whether the lesson plays on in `frame` when it had to enter `entered` next.
+    bool playsOnInto(int entered, int frame, int total) const;
     int expectedFrames_ = 0;
     std::vector<int> stopFrames_;  // ascending
+    std::vector<SwfFrameJump> jumps_;  // ascending by frame
     bool holdAtEnd_ = false;
     bool loaded_ = false;
     int frame_ = 0;

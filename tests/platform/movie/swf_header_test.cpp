@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 
@@ -110,6 +111,39 @@ TEST(SwfHeader, StopFramesOnlyFromTopLevelCodeOfTheMainTimeline) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->frameCount, 6);
     EXPECT_EQ(info->stopFrames, (std::vector<int>{2, 5}));
+}
+
+// Jumps in a frame's own script, as the authoring tool writes gotoAndStop and
+// gotoAndPlay: where the movie then stands, and whether it halts there.
+TEST(SwfHeader, FramesJumpsAreReadWithTheirTargets) {
+    swf::MovieWriter movie({});
+    const auto frameWith = [&](const std::function<void(swf::ActionAssembler&)>& code) {
+        swf::ActionAssembler a;
+        code(a);
+        movie.doAction(a);
+        movie.showFrame();
+    };
+    frameWith([](auto& a) { a.gotoFrame(9).stop(); });                  // 1: gotoAndStop(10)
+    frameWith([](auto& a) { a.gotoFrame(0).play(); });                  // 2: gotoAndPlay(1)
+    frameWith([](auto& a) { a.gotoFrame(4); });                         // 3: GotoFrame alone halts
+    frameWith([](auto& a) { a.gotoLabel("END").stop(); });              // 4: a label, any case
+    frameWith([](auto& a) { a.push(6).gotoFrame2(false); });            // 5: gotoAndStop(6) by GotoFrame2
+    frameWith([](auto& a) { a.push("end").gotoFrame2(true); });         // 6: gotoAndPlay("end")
+    frameWith([](auto& a) {                                             // 7: after a condition: not known
+        auto skip = a.newLabel();
+        a.push(true).ifTrue(skip).gotoFrame(1).stop().bind(skip);
+    });
+    frameWith([](auto& a) { a.gotoLabel("nowhere").play(); });          // 8: no such label
+    frameWith([](auto& a) { a.push("n").getVariable().gotoFrame2(false); });  // 9: worked out at run time
+    movie.tag(43, {'e', 'n', 'd', 0});                                  // label "end" on frame 10
+    frameWith([](auto& a) { a.gotoFrame(400).stop(); });                // 10: past the end: the last frame
+    const auto info = readSwfInfo(movie.finish(Compression::None));
+    ASSERT_TRUE(info);
+    const std::vector<SwfFrameJump> expected{
+        {1, 10, true}, {2, 1, false}, {3, 5, true}, {4, 10, true}, {5, 6, true}, {6, 10, false}, {10, 10, true}};
+    EXPECT_EQ(info->jumps, expected);
+    // Halting jumps halt on entering their frame; a conditional stop still counts, as before.
+    EXPECT_EQ(info->stopFrames, (std::vector<int>{1, 3, 4, 5, 7, 10}));
 }
 
 TEST(SwfHeader, StopActionsIgnoredInActionScript3Movies) {

@@ -164,6 +164,45 @@ TEST_F(TimelineTest, StopOnTheFirstFrameHaltsAtOnce) {
     EXPECT_FALSE(movie.isPlaying());
 }
 
+// gotoAndStop(n) in a frame's script: the movie halts on n, where the player shows it.
+TEST_F(TimelineTest, GotoAndStopHaltsOnItsTarget) {
+    const struct {
+        const char* what;
+        int frame, target;
+        bool loop;
+        std::int64_t haltsAtMs;  // when the frame holding the jump is entered
+    } cases[] = {
+        {"ahead", 5, 15, true, 167},
+        {"back", 15, 3, true, 584},
+        {"in the first frame, at once", 1, 8, true, 0},
+        {"in the last frame, loop off", 20, 2, false, 792},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        swf::FixtureOptions o;
+        o.frames = 20;
+        o.frameRateFixed = k24fps;
+        o.jump = swf::FixtureOptions::Jump{c.frame, c.target, true};
+        files["j.swf"] = swf::makeFixtureMovie(o);
+        movie.setLoop(c.loop);
+        movie.setMovie("j.swf");
+        if (c.haltsAtMs > 0) {
+            advance(c.haltsAtMs - 1);
+            EXPECT_EQ(movie.currentFrame(), c.frame - 1);
+            EXPECT_TRUE(movie.isPlaying());
+            advance(1);
+        }
+        EXPECT_EQ(movie.currentFrame(), c.target);
+        EXPECT_FALSE(movie.isPlaying());
+        advance(2000);
+        EXPECT_EQ(movie.currentFrame(), c.target);
+        movie.play();  // on from the target
+        advance(42);
+        EXPECT_EQ(movie.currentFrame(), c.target + 1);
+        EXPECT_TRUE(movie.isPlaying());
+    }
+}
+
 TEST_F(TimelineTest, MovieLoadedWhileHaltedStarts) {
     addLesson("a.swf", 50, k24fps);
     addLesson("b.swf", 30, 12 * 256);

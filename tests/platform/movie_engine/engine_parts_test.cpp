@@ -71,6 +71,7 @@ TEST(HostReportReadings, HaltsReadAtTheMomentTheyHappen) {
         std::vector<int> stopFrames;
         bool holdAtEnd;
         std::vector<Step> steps;
+        std::vector<SwfFrameJump> jumps = {};
     } cases[] = {
         {"plays on", 100, {}, false, {{1, true}, {2, true}, {3, true}}},
         {"its own stop() on entering 60", 100, {60}, false, {{59, true}, {60, false}, {60, false}, {61, true}}},
@@ -82,11 +83,17 @@ TEST(HostReportReadings, HaltsReadAtTheMomentTheyHappen) {
         {"a jump reads halted until it moves on", 100, {}, false, {{10, true}, {70, false}, {71, true}}},
         {"a jump back", 100, {}, false, {{80, true}, {3, false}, {3, false}}},
         {"a one-frame lesson never plays", 1, {}, false, {{1, false}, {1, false}, {1, false}}},
+        {"its own gotoAndPlay reads as playing at once", 100, {}, false, {{29, true}, {70, true}, {71, true}},
+         {{30, 70, false}}},
+        {"its own gotoAndStop halts on the target", 100, {30}, false, {{29, true}, {70, false}, {70, false}, {71, true}},
+         {{30, 70, true}}},
+        {"gotoAndStop in its first frame", 100, {1}, false, {{5, false}, {5, false}}, {{1, 5, true}}},
+        {"gotoAndPlay into a frame that stops", 100, {70}, false, {{29, true}, {70, false}}, {{30, 70, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HostReportReadings r;
-        r.reset(c.total, c.stopFrames);
+        r.reset(c.total, c.stopFrames, c.jumps);
         r.setHoldAtEnd(c.holdAtEnd);
         for (const auto& step : c.steps) {
             r.onReport({step.frame, c.total, 1000, 1000});
