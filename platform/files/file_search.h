@@ -12,15 +12,23 @@ namespace velnor {
 //   FileSearch search;
 //   for (Text name = search.first(folder + "\\*.swf"); !name.empty(); name = search.next()) ...
 //
-// Names come without folder, as GBK texts, in the order the folder yields them. Only
-// plain files are listed (symbolic links to plain files included). A name that is valid
-// UTF-8 comes in its GBK form; any other name is taken as raw GBK bytes (as packages
-// unpacked from Windows archives have them) and comes as those bytes. Each listed name
-// opens, through nativePath, exactly the file it was listed for; skipped are names
-// without a GBK form (or, raw, not valid GBK), names holding a backslash, and names that
-// the path rule maps to another entry (see native_path.h). The folder part of the
-// pattern is resolved by nativePath too, so a folder in another letter case is found.
-// A missing or unreadable folder, or one that is a file, ends at once.
+// The search sees folders as a case-insensitive file system would: every folder that the
+// pattern's folder part names in any letter case (found as nativePaths gives them, the
+// exact spelling first) is searched, as if a package copied in as VELNOR\SZ had merged
+// into velnor\sz. Names come without folder, as GBK texts; a name that an earlier folder
+// holds in any letter case is left out (the path rule opens that one). They come sorted
+// as such a file system lists them: by the characters of the name with ASCII letters in
+// upper case, in Unicode code-point order, ties (names of one folder that differ only in
+// case) by their bytes. first() reads every folder.
+//
+// Only plain files are listed (symbolic links to plain files included). A name that is
+// valid UTF-8 comes in its GBK form; any other name is taken as raw GBK bytes (as
+// packages unpacked from Windows archives have them) and comes as those bytes. Each
+// listed name opens, through nativePath (folder part + name), exactly the file it was
+// listed for; skipped are names without a GBK form (or, raw, not valid GBK), names
+// holding a backslash, and names that the path rule maps to another entry (a raw name
+// beside its UTF-8 twin, a name that an earlier folder holds in another case). A missing
+// or unreadable folder, or one that is a file, ends at once.
 class FileSearch {
 public:
     FileSearch();
@@ -38,7 +46,7 @@ public:
     // The next matching name, or "" at the end (and after end() or without first()).
     Text next();
 
-    // Whether another name, in the folder searched, leads through the path rule to the
+    // Whether another name, in the folders searched, leads through the path rule to the
     // same file as the name returned last ("a.swf" does for "A.SWF" unless an a.swf of
     // its own stands beside it). False without such a name, and for a name holding a
     // separator.

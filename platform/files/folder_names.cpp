@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/text/code_pages.h"
@@ -57,22 +58,37 @@ FolderNames::FolderNames(const std::string& nativeFolder) {
     }
 }
 
-std::optional<std::string> FolderNames::find(const Text& gbkName) const {
-    const std::string written = gbkToUtf8(gbkName);
-    if (raws_.contains(written)) return written;
+const std::vector<FolderNames::Entry>* FolderNames::bucketOf(const Text& gbkName) const {
     const auto bucket = byFoldedName_.find(foldAsciiCase(gbkName));
-    if (bucket == byFoldedName_.end()) return std::nullopt;
-    const Entry* best = nullptr;
-    int bestRank = 0;  // 2: same logic name, 1: same but for the case of letters
-    for (const Entry& entry : bucket->second) {
-        const int rank = entry.logicName == gbkName ? 2 : 1;
-        if (best == nullptr || rank > bestRank || (rank == bestRank && entry.raw < best->raw)) {
-            best = &entry;
-            bestRank = rank;
-        }
+    return bucket == byFoldedName_.end() ? nullptr : &bucket->second;
+}
+
+bool FolderNames::holdsFoldedName(const Text& gbkName) const {
+    return raws_.contains(gbkToUtf8(gbkName)) || bucketOf(gbkName) != nullptr;
+}
+
+std::optional<std::string> FolderNames::find(const Text& gbkName) const {
+    std::vector<std::string> found = candidates(gbkName);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
+}
+
+std::vector<std::string> FolderNames::candidates(const Text& gbkName) const {
+    std::vector<std::string> found;
+    const std::string written = gbkToUtf8(gbkName);
+    if (raws_.contains(written)) found.push_back(written);
+    const std::vector<Entry>* bucket = bucketOf(gbkName);
+    if (bucket == nullptr) return found;
+    // Same logic name before same but for the case of letters, then by raw bytes.
+    std::vector<std::pair<int, const std::string*>> ranked;
+    for (const Entry& entry : *bucket) {
+        if (entry.raw == written) continue;
+        ranked.emplace_back(entry.logicName == gbkName ? 0 : 1, &entry.raw);
     }
-    if (best == nullptr) return std::nullopt;
-    return best->raw;
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
+    for (const auto& [rank, raw] : ranked) found.push_back(*raw);
+    return found;
 }
 
 }  // namespace velnor

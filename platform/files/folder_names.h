@@ -33,11 +33,20 @@ public:
     // every time. nullopt when nothing matches.
     std::optional<std::string> find(const Text& gbkName) const;
 
+    // Every entry that the GBK name may stand for, best first in the order of find: the
+    // path rule tries the others when the first leads nowhere (a folder without the rest
+    // of the path). find(name) is the first of these.
+    std::vector<std::string> candidates(const Text& gbkName) const;
+
+    // Whether some entry differs from the GBK name at most in the case of ASCII letters.
+    bool holdsFoldedName(const Text& gbkName) const;
+
 private:
     struct Entry {
         std::string raw;
         Text logicName;
     };
+    const std::vector<Entry>* bucketOf(const Text& gbkName) const;
     std::unordered_set<std::string> raws_;
     // By the logic name with its ASCII letters in upper case: lookups stay constant-time
     // in folders of thousands of lessons.

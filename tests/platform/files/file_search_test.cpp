@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/native_path.h"
 #include "platform/text/code_pages.h"
 #include "tests/platform/files/temp_folder.h"
 
@@ -53,17 +54,54 @@ TEST_F(FileSearchTest, ListsMatchingPlainFilesWithoutFolder) {
     EXPECT_EQ(sorted(listAll(search, folder.gbk() + "\\*.swf")), sorted(expected));
 }
 
-TEST_F(FileSearchTest, KeepsTheFoldersOrder) {
-    for (const std::string name : {"x.txt", "y.txt", "z.txt", "w.txt"}) writeBytes(folder.native(name), "x");
-    std::vector<Text> folderOrder;
-    DIR* dir = opendir(folder.native().c_str());
-    ASSERT_NE(dir, nullptr);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") folderOrder.push_back(name);
+TEST(FileSearch, ListsNamesSortedIgnoringCaseByCodePoint) {
+    TempFolder folder;
+    // Created in an order the folder will not keep; U+4E00 sorts before U+5B9D.
+    for (const std::string name : {"song5.swf", "Song3.swf", "song1.swf", "SONG4.swf", "song2.swf", "_x.swf"})
+        writeBytes(folder.native(name), "x");
+    writeBytes(folder.native(utf8(u8"宝贝.swf")), "x");
+    writeBytes(folder.native("\xd2\xbb\xb6\xfe.swf"), "x");  // raw GBK U+4E00 U+4E8C
+    FileSearch search;
+    const std::vector<Text> expected = {"song1.swf", "song2.swf", "Song3.swf", "SONG4.swf", "song5.swf", "_x.swf",
+                                        "\xd2\xbb\xb6\xfe.swf", "宝贝.swf"};
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\*.swf"), expected);
+}
+
+// Lesson folders as a parent leaves them after copying packages made on Windows: the
+// same folder in several letter cases. Each case: the files made, then the names listed
+// (in order) and the file each name opens through the path rule.
+TEST(FileSearch, MergesFoldersThatDifferOnlyInCase) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // under the temporary folder
+        std::vector<std::pair<Text, std::string>> listed;  // name, file it opens
+    } const cases[] = {
+        {"only the upper-case folder", {"VELNOR/SZ/a.swf"}, {{"a.swf", "VELNOR/SZ/a.swf"}}},
+        {"both folders, different lessons",
+         {"velnor/sz/b.swf", "VELNOR/SZ/a.swf", "VELNOR/sz/c.swf"},
+         {{"a.swf", "VELNOR/SZ/a.swf"}, {"b.swf", "velnor/sz/b.swf"}, {"c.swf", "VELNOR/sz/c.swf"}}},
+        {"same lesson in both: the exact folder's wins",
+         {"velnor/sz/a.swf", "VELNOR/SZ/A.SWF", "VELNOR/SZ/b.swf"},
+         {{"a.swf", "velnor/sz/a.swf"}, {"b.swf", "VELNOR/SZ/b.swf"}}},
+        {"an earlier folder holding the name as a folder hides it",
+         {"velnor/sz/a.swf/x", "VELNOR/SZ/A.swf"}, {}},
+        {"a file named like the folder is no folder", {"velnor", "VELNOR/SZ/a.swf"}, {{"a.swf", "VELNOR/SZ/a.swf"}}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        for (const std::string& file : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(folder.native(file)).parent_path());
+            writeBytes(folder.native(file), file);
+        }
+        FileSearch search;
+        std::vector<Text> names = listAll(search, folder.gbk() + "\\velnor\\sz\\*.swf");
+        ASSERT_EQ(names.size(), c.listed.size()) << c.what;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(names[i], c.listed[i].first) << c.what;
+            EXPECT_EQ(nativePath(folder.gbk() + "\\velnor\\sz\\" + names[i]), folder.native(c.listed[i].second))
+                << c.what << ": " << names[i];
+        }
     }
-    closedir(dir);
-    EXPECT_EQ(listAll(search, folder.gbk() + "\\*.txt"), folderOrder);
 }
 
 TEST_F(FileSearchTest, WildcardsAndExactNames) {
