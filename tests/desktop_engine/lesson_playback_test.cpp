@@ -133,6 +133,22 @@ protected:
                          kStartMs);
     }
     QImage moviePicture() { return view->grab().toImage(); }
+    // The lesson package (lesson_package.h) has shown every file of its own folder, and
+    // nothing beside it.
+    void expectWholePackageShown(const char* shotName) {
+        PackageSquares squares;
+        const bool whole = waitUntil(
+            [&] {
+                squares = packageSquaresIn(moviePicture());
+                return squares.all();
+            },
+            kStartMs);
+        keepShot(player->grab().toImage(), shotName);
+        EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
+                           << squares.loaded[2] << ", part " << squares.loaded[3];
+        QTest::qWait(500);
+        EXPECT_FALSE(packageSquaresIn(moviePicture()).outsideRead) << "nothing beside the lesson folder";
+    }
 
     RecordingMovie* recorder = nullptr;
     QWidget* player = nullptr;
@@ -368,18 +384,7 @@ TEST_F(EnginePlayer, ALessonPackagePlaysWithTheFilesOfItsOwnFolder) {
     // The package in place of the listed lesson: its main movie and the files it loads.
     writeLessonPackage(nativePath(programFolder() + gbk("\\velnor")), "sz");
     doubleClickRow(rowOf("main"));
-    PackageSquares squares;
-    const bool whole = waitUntil(
-        [&] {
-            squares = packageSquaresIn(moviePicture());
-            return squares.all();
-        },
-        kStartMs);
-    keepShot(player->grab().toImage(), "lesson-package");
-    EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
-                       << squares.loaded[2] << ", part " << squares.loaded[3];
-    QTest::qWait(500);
-    EXPECT_FALSE(packageSquaresIn(moviePicture()).outsideRead) << "nothing beside the lesson folder";
+    expectWholePackageShown("lesson-package");
 }
 
 // The program in a folder whose name is raw GBK bytes, as an archive unpacked from
@@ -408,16 +413,7 @@ TEST_F(EnginePlayerInAGbkFolder, LessonsWithRawGbkNamesPlayAndLoadTheirOwnFiles)
     openSubject({}, 2);
 
     doubleClickRow(rowOf("课程"));
-    PackageSquares squares;
-    const bool whole = waitUntil(
-        [&] {
-            squares = packageSquaresIn(moviePicture());
-            return squares.all();
-        },
-        kStartMs);
-    keepShot(player->grab().toImage(), "gbk-named-package");
-    EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
-                       << squares.loaded[2] << ", part " << squares.loaded[3];
+    expectWholePackageShown("gbk-named-package");
     EXPECT_EQ(movie().totalFrames(), 1) << "the engine has the lesson itself";
 
     doubleClickRow(rowOf("练习"));
