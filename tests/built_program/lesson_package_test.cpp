@@ -58,9 +58,9 @@ std::optional<QString> lessonInTitle(const QString& title) {
 }
 
 // Follows the instruction, opens 识字 and starts every item with 下一个: each listed item
-// starts, and each lesson's picture runs to the frame where its own file halts (for raw
-// GBK names only when `rawGbkPictures`).
-void playPackageWithNext(bool rawGbkPictures) {
+// starts, and each lesson's picture runs to the frame where its own file halts, raw GBK
+// names included.
+void playPackageWithNext() {
     BuiltProgram app;
     TempFolder unpacked;
     writePackage(unpacked.path() / "VELNOR" / "SZ");
@@ -97,7 +97,6 @@ void playPackageWithNext(bool rawGbkPictures) {
             << "lesson " << i + 1 << " starts; title " << app.titleOf(player->id).toStdString();
         ASSERT_TRUE(lessonOf.contains(*item)) << "an item that is no lesson: " << item->toStdString();
         played.insert(*item);
-        if (lessonOf[*item]->rawGbk && !rawGbkPictures) continue;
         // It plays: from frame 1 up to the frame where this very file halts.
         const int stopFrame = lessonOf[*item]->stopFrame;
         double shown = -1;
@@ -122,14 +121,8 @@ void playPackageWithNext(bool rawGbkPictures) {
 }
 
 TEST(BuiltProgram, ALessonPackageCopiedAsTheReadmeSaysListsEveryNameAndPlaysItsLessons) {
-    playPackageWithNext(false);
+    playPackageWithNext();
 }
-
-// The engine's loopback server opens a lesson's file through a QString, which cannot hold a
-// raw GBK name (loopback_file_server.cpp, QString::fromStdString of the found path): such
-// a lesson is listed and started, then the engine does not load it. Enabled once the server
-// opens files by their bytes (e.g. open() and QFile::open(fd)).
-TEST(BuiltProgram, DISABLED_ARawGbkLessonOfThePackagePlaysInTheEngine) { playPackageWithNext(true); }
 
 }  // namespace
 }  // namespace velnor::testing
