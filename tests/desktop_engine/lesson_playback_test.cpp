@@ -4,6 +4,7 @@
 // Waits are on conditions with generous deadlines; no assertion depends on a tight timing.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -69,8 +70,9 @@ protected:
         });
     }
 
-    // Writes the lessons under \velnor\sz\ and the idle movie, then opens the subject.
-    void openSubject(const std::vector<std::pair<const char*, swf::FixtureOptions>>& lessons) {
+    // Writes the lessons under \velnor\sz\ and the idle movie, then opens the subject;
+    // `alsoListed`: lessons the test wrote there itself.
+    void openSubject(const std::vector<std::pair<const char*, swf::FixtureOptions>>& lessons, int alsoListed = 0) {
         writeIdleMovie(lessonOf(48, fps(24)));
         for (const auto& [name, options] : lessons) writeLesson(gbk("\\velnor\\sz\\") + gbk(name) + ".swf", options);
         ::setenv("VELNOR_UPDATE_PAGE", "", 1);  // no update page: start-up reads nothing from the network
@@ -83,7 +85,7 @@ protected:
         waitUntilShown(player);
         list = qobject_cast<QListWidget*>(unit("播放列表框", kPw));
         ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->count(), static_cast<int>(lessons.size()));
+        ASSERT_EQ(list->count(), static_cast<int>(lessons.size()) + alsoListed);
         view = unit("Flash播放器1", kPw)->findChild<QWebEngineView*>();
         ASSERT_NE(view, nullptr) << "the movie area holds the engine's view";
         ASSERT_NE(recorder, nullptr);
@@ -131,6 +133,22 @@ protected:
                          kStartMs);
     }
     QImage moviePicture() { return view->grab().toImage(); }
+    // The lesson package (lesson_package.h) has shown every file of its own folder, and
+    // nothing beside it.
+    void expectWholePackageShown(const char* shotName) {
+        PackageSquares squares;
+        const bool whole = waitUntil(
+            [&] {
+                squares = packageSquaresIn(moviePicture());
+                return squares.all();
+            },
+            kStartMs);
+        keepShot(player->grab().toImage(), shotName);
+        EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
+                           << squares.loaded[2] << ", part " << squares.loaded[3];
+        QTest::qWait(500);
+        EXPECT_FALSE(packageSquaresIn(moviePicture()).outsideRead) << "nothing beside the lesson folder";
+    }
 
     RecordingMovie* recorder = nullptr;
     QWidget* player = nullptr;
@@ -366,18 +384,41 @@ TEST_F(EnginePlayer, ALessonPackagePlaysWithTheFilesOfItsOwnFolder) {
     // The package in place of the listed lesson: its main movie and the files it loads.
     writeLessonPackage(nativePath(programFolder() + gbk("\\velnor")), "sz");
     doubleClickRow(rowOf("main"));
-    PackageSquares squares;
-    const bool whole = waitUntil(
-        [&] {
-            squares = packageSquaresIn(moviePicture());
-            return squares.all();
-        },
-        kStartMs);
-    keepShot(player->grab().toImage(), "lesson-package");
-    EXPECT_TRUE(whole) << "variables " << squares.loaded[0] << ", xml " << squares.loaded[1] << ", sound "
-                       << squares.loaded[2] << ", part " << squares.loaded[3];
-    QTest::qWait(500);
-    EXPECT_FALSE(packageSquaresIn(moviePicture()).outsideRead) << "nothing beside the lesson folder";
+    expectWholePackageShown("lesson-package");
+}
+
+// The program in a folder whose name is raw GBK bytes, as an archive unpacked from
+// Windows leaves it, with lessons whose file names are raw GBK too.
+class EnginePlayerInAGbkFolder : public EnginePlayer {
+protected:
+    EnginePlayerInAGbkFolder() {
+        const std::string rawName = "\xB6\xF9\xCD\xAF";  // 儿童
+        std::filesystem::create_directories(folder.path() / rawName);
+        overrideProgramFolder(folder.path().string() + "/" + rawName);
+    }
+};
+
+TEST_F(EnginePlayerInAGbkFolder, LessonsWithRawGbkNamesPlayAndLoadTheirOwnFiles) {
+    const Text subject = gbk("\\velnor\\sz");
+    // An ActionScript 1/2 lesson package, its main movie named 课程, and an ActionScript 3
+    // lesson named 练习, which the engine loads on its own.
+    const LessonPackage package = writeLessonPackage(nativePath(programFolder() + gbk("\\velnor")), "sz");
+    const std::filesystem::path mainMovie(package.mainMovie);
+    std::filesystem::rename(mainMovie, mainMovie.parent_path() / "\xBF\xCE\xB3\xCC.swf");
+    auto as3 = lessonOf(200, fps(24));
+    as3.actionScript3 = true;
+    const swf::Bytes as3Bytes = swf::makeFixtureMovie(as3);
+    writeRawNamedFile(subject, "\xC1\xB7\xCF\xB0.swf", std::string(as3Bytes.begin(), as3Bytes.end()));
+    ASSERT_TRUE(std::filesystem::exists(nativePath(programFolder() + subject)));
+    openSubject({}, 2);
+
+    doubleClickRow(rowOf("课程"));
+    expectWholePackageShown("gbk-named-package");
+    EXPECT_EQ(movie().totalFrames(), 1) << "the engine has the lesson itself";
+
+    doubleClickRow(rowOf("练习"));
+    ASSERT_TRUE(startsPlaying(200)) << "the ActionScript 3 lesson arrived by its own name";
+    keepShot(player->grab().toImage(), "gbk-named-as3");
 }
 
 }  // namespace

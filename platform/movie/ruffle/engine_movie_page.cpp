@@ -28,7 +28,7 @@ QByteArray contentTypeOf(const QString& name) {
 // How much the engine's page process may grow over what it held with its first lesson
 // before the page is made anew between two lessons. The engine keeps a little of every
 // lesson it loaded; a fresh page starts from nothing.
-constexpr long long kEnginePageGrowthLimit = 64ll << 20;
+constexpr long long kEnginePageGrowthLimit = 32ll << 20;
 
 }  // namespace
 

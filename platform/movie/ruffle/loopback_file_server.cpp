@@ -192,12 +192,15 @@ void LoopbackFileServer::State::answer(QTcpSocket* socket, const QByteArray& req
     if (!found) return finish(socket, statusResponse("404 Not Found"));
     const Entry& entry = found->first;
 
-    auto* file = new QFile;
     QByteArray contentType = entry.contentType;
-    bool opened = false;
+    std::optional<std::filesystem::path> foundFile;
     if (!entry.folderRoot.empty()) {
-        const auto foundFile = fileInsideLessonFolder(entry.folderRoot, found->second);
+        foundFile = fileInsideLessonFolder(entry.folderRoot, found->second);
         if (!foundFile) return finish(socket, statusResponse("404 Not Found"));
+    }
+    auto* file = new QFile;
+    bool opened = false;
+    if (foundFile) {
         contentType = lessonFileType(QString::fromStdString(foundFile->extension().string()));
         // Opened by the name's own bytes: a name in the Windows code page is no UTF-8,
         // and a QString path would lose it.
