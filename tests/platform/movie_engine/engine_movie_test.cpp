@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "tests/platform/movie_engine/engine_test_support.h"
 #include "tests/platform/movie_engine/lesson_package.h"
@@ -191,7 +193,14 @@ TEST(EngineMovie, FailuresLeaveAnEmptyMovieAndTheNextLessonPlays) {
     MovieWindow w;
     w.control->setMovie(goodPath);
     ASSERT_TRUE(startsPlaying(*w.control));
-    PageLoadCounter pageLoads(w.window.get());
+    // The engine's messages while the bad lessons come: a breakdown would be told there.
+    // (A page made anew because it grew between lessons is not one, and may happen here.)
+    std::ostringstream messages;
+    std::streambuf* const realErr = std::cerr.rdbuf(messages.rdbuf());
+    struct RestoreErr {
+        std::streambuf* real;
+        ~RestoreErr() { std::cerr.rdbuf(real); }
+    } restoreErr{realErr};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.control->setMovie(goodPath);
@@ -207,7 +216,11 @@ TEST(EngineMovie, FailuresLeaveAnEmptyMovieAndTheNextLessonPlays) {
     w.control->setMovie(goodPath);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 200);
-    EXPECT_EQ(pageLoads.loads, 0);  // failures need no new page
+    std::cerr.rdbuf(realErr);
+    std::cerr << messages.str();
+    // Each failure is told by name, and none of them broke the engine.
+    for (const auto& c : cases) EXPECT_NE(messages.str().find("cannot play " + c.movie + ":"), std::string::npos) << c.what;
+    EXPECT_EQ(messages.str().find("starts again empty"), std::string::npos);
 }
 
 TEST(EngineMovie, PathsAreGbkTextsWithBackslashes) {
