@@ -1,6 +1,6 @@
 #include "player/lesson_list.h"
 
-#include <optional>
+#include <vector>
 
 #include "platform/files/file_search.h"
 #include "platform/text/byte_text.h"
@@ -10,21 +10,26 @@ namespace velnor::player {
 
 void scanLessonFolder(Runtime& rt, const UnitRef& list, const Text& folder) {
     FileSearch search;
-    std::optional<Text> lastItem;
+    // Gathered first and added at once: the list is shown anew once, not once per lesson.
+    std::vector<Text> items;
     for (Text name = search.first(folder + "*.swf"); !name.empty(); name = search.next()) {
         if (name == "." || name == "..") continue;
-        const Text item = textLeft(name, textLength(name) - 4);
+        const bool playsItself = textRight(name, 4) == ".swf";
+        // The item is the name without its last 4 bytes (the ".swf" in some case); it
+        // takes over the name's buffer, as thousands of names pass through here.
+        Text item = std::move(name);
+        item.resize(item.size() < 4 ? 0 : item.size() - 4);
         // The item plays folder + item + ".swf". Where that spelling opens another file
         // (a.SWF, with an a.swf beside it), the name is left out rather than listed as an
         // item that plays another file.
-        if (textRight(name, 4) != ".swf" && !search.leadsToLastName(item + ".swf")) continue;
+        if (!playsItself && !search.leadsToLastName(item + ".swf")) continue;
         // Names that differ only in case come together: the first stands for them all, as
         // one file would on the file system the packages come from.
-        if (lastItem && textEqualsIgnoringAsciiCase(item, *lastItem)) continue;
-        rt.addListItem(list, item);
-        lastItem = item;
+        if (!items.empty() && textEqualsIgnoringAsciiCase(item, items.back())) continue;
+        items.push_back(std::move(item));
     }
     search.end();
+    rt.addListItems(list, std::move(items));
 }
 
 }  // namespace velnor::player

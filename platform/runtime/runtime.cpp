@@ -408,6 +408,18 @@ void Runtime::addListItem(const UnitRef& list, const Text& text) {
     platform_.view.listItemsChanged(*w, *u);
 }
 
+void Runtime::addListItems(const UnitRef& list, std::vector<Text> texts) {
+    Window* w = liveWindow(list.window);
+    Unit* u = w ? w->find(list.unit) : nullptr;
+    if (!u || u->kind() != UnitKind::ListBox || texts.empty()) return;
+    if (u->items.empty()) {
+        u->items = std::move(texts);  // the usual case, a list filled anew: no copy at all
+    } else {
+        u->items.insert(u->items.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    }
+    platform_.view.listItemsChanged(*w, *u);
+}
+
 // --- Other services --------------------------------------------------------------------
 
 void Runtime::openHyperlink(const UnitRef& link) {

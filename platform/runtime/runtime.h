@@ -62,6 +62,9 @@ public:
     Text listItemText(const UnitRef& list, int index) const;  // "" outside the list
     void selectListItem(const UnitRef& list, int index);      // outside the list: no selection
     void addListItem(const UnitRef& list, const Text& text);
+    // addListItem for each text in turn, with one notification: a view that shows the
+    // whole list anew on each change would otherwise do so once per item.
+    void addListItems(const UnitRef& list, std::vector<Text> texts);
 
     // --- Other services --------------------------------------------------------------
     void openHyperlink(const UnitRef& link);

@@ -154,23 +154,40 @@ std::string gbkToUtf8(const Text& gbk) {
 }
 
 std::optional<Text> utf8ToGbk(std::string_view utf8) {
-    if (isAscii(utf8)) return Text(utf8);
-    const std::vector<std::uint16_t>& forms = gbkForms();
     Text out;
-    out.reserve(utf8.size());
+    if (!appendGbkForm(utf8, out)) return std::nullopt;
+    return out;
+}
+
+bool appendGbkForm(std::string_view utf8, Text& out) {
+    if (isAscii(utf8)) {
+        out += utf8;
+        return true;
+    }
+    const std::vector<std::uint16_t>& forms = gbkForms();
+    const std::size_t before = out.size();
+    // A character never takes more bytes in GBK than in UTF-8: room for all of them is
+    // made once, and written through a pointer rather than appended byte by byte.
+    out.resize(before + utf8.size());
+    char* const start = out.data() + before;
+    char* end = start;
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t cp = nextCodePoint(utf8, i);
         if (cp < 0x80) {
-            out += static_cast<char>(cp);
+            *end++ = static_cast<char>(cp);
             continue;
         }
         // Invalid UTF-8 reads as U+FFFD, which has no GBK form either.
         const std::uint16_t form = cp < 0x10000 ? forms[cp] : 0;
-        if (form == 0) return std::nullopt;
-        if (form >= 0x100) out += static_cast<char>(form >> 8);
-        out += static_cast<char>(form & 0xFF);
+        if (form == 0) {
+            out.resize(before);
+            return false;
+        }
+        if (form >= 0x100) *end++ = static_cast<char>(form >> 8);
+        *end++ = static_cast<char>(form & 0xFF);
     }
-    return out;
+    out.resize(before + static_cast<std::size_t>(end - start));
+    return true;
 }
 
 ByteSet utf8ToUtf16le(const ByteSet& utf8) {

@@ -18,6 +18,10 @@ std::string gbkToUtf8(const Text& gbk);
 // has no GBK form.
 std::optional<Text> utf8ToGbk(std::string_view utf8);
 
+// utf8ToGbk appending to `out`, for callers that gather thousands of names in one buffer
+// (a folder listing). False, with `out` as it was, where utf8ToGbk gives nullopt.
+bool appendGbkForm(std::string_view utf8, Text& out);
+
 // UTF-16LE form of UTF-8 bytes (a web page body). Invalid sequences become U+FFFD, as a
 // browser shows them; a leading byte-order mark is dropped.
 ByteSet utf8ToUtf16le(const ByteSet& utf8);

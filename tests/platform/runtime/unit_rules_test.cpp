@@ -57,6 +57,11 @@ TEST_F(UnitRulesTest, ListOperationsTakeAnyIndex) {
     rt.addListItem(ref("list"), "fourth");
     EXPECT_EQ(rt.listItemCount(ref("list")), 4);
     EXPECT_EQ(rt.listItemText(ref("list"), 3), "fourth");
+    rt.addListItems(ref("list"), {"fifth", "sixth"});  // after the items already there
+    EXPECT_EQ(rt.listItemCount(ref("list")), 6);
+    EXPECT_EQ(rt.listItemText(ref("list"), 3), "fourth");
+    EXPECT_EQ(rt.listItemText(ref("list"), 5), "sixth");
+    rt.addListItems(ref("no such list"), {"lost"});
     EXPECT_EQ(rt.listItemCount(ref("no such list")), 0);
 }
 

@@ -46,6 +46,16 @@ TEST(CodePages, Utf8ToGbkRefusesWhatGbkCannotHold) {
     EXPECT_EQ(utf8ToGbk("ab\xe5\xae"), std::nullopt);    // truncated sequence
 }
 
+TEST(CodePages, AppendingTheGbkFormLeavesTheBufferAsItWasOnFailure) {
+    Text buffer = "lesson: ";
+    EXPECT_TRUE(appendGbkForm(utf8(u8"宝贝.swf"), buffer));
+    EXPECT_EQ(buffer, Text("lesson: 宝贝.swf"));
+    const std::string emojiAfterChinese = utf8(u8"学习😀");
+    EXPECT_FALSE(appendGbkForm(emojiAfterChinese, buffer));  // fails after writing two characters
+    EXPECT_FALSE(appendGbkForm("\xff.swf", buffer));
+    EXPECT_EQ(buffer, Text("lesson: 宝贝.swf"));
+}
+
 // utf8ToGbk uses a table of its own; every character of the Basic Multilingual Plane must
 // convert exactly as the C library's converter does (or fail where it fails).
 TEST(CodePages, Utf8ToGbkAgreesWithIconvForEveryCharacter) {
