@@ -12,6 +12,7 @@
 #include "platform/desktop/art_cache.h"
 #include "platform/desktop/fonts.h"
 #include "platform/desktop/music/fluid_music.h"
+#include "platform/desktop/painted_unit.h"
 #include "platform/desktop/placeholder_movie.h"
 #include "platform/desktop/qt_text.h"
 #include "platform/desktop/window_widget.h"
@@ -20,6 +21,18 @@ namespace velnor {
 namespace {
 
 QColor toQColor(const Color& c) { return c.isDefault ? QColor() : QColor(c.red, c.green, c.blue); }
+
+// Every picture the window and its units show, at the sizes they show them.
+std::vector<ArtCache::PictureRequest> picturesOf(const Window& w) {
+    std::vector<ArtCache::PictureRequest> pictures{{w.desc->picture, QSize(w.rect.width, w.rect.height)},
+                                                   ArtCache::pointerPicture(w.desc->pointer)};
+    for (const auto& u : w.units) {
+        if (auto placement = picturePlacement(u->kind(), u->desc->displayMode))
+            pictures.push_back({u->desc->picture, QSize(u->rect.width, u->rect.height), *placement});
+        pictures.push_back(ArtCache::pointerPicture(u->desc->pointer));
+    }
+    return pictures;
+}
 
 constexpr int kOkCancel = 1;
 constexpr int kQuestionIcon = 32;
@@ -47,7 +60,8 @@ private:
 };
 
 DesktopBackend::DesktopBackend(std::string artFolder, Music* music)
-    : resources_(std::move(artFolder)),
+    : fontsRead_(startReadingFonts()),
+      resources_(std::move(artFolder)),
       art_(std::make_unique<ArtCache>(resources_)),
       music_(music),
       mouseWatcher_(std::make_unique<MouseWatcher>(*this)) {
@@ -133,11 +147,14 @@ void DesktopBackend::windowMade(const Window& w) {
     callbacks.activated = [this, name] {
         if (runtime_) runtime_->activate(name);
     };
+    // The pictures, pointers and icon are drawn on worker threads while the widgets are made.
+    art_->prepare(picturesOf(w));
+    Shown& shown = windows_[name];
+    if (!w.desc->icon.empty()) shown.icon = ArtCache::PendingIcon(resources_.load(w.desc->icon));
+
     auto* top = new WindowWidget(*art_, w.desc->picture, toQColor(w.desc->backColor), std::move(callbacks));
     top->setWindowTitle(toQString(w.caption));
     top->setFrame(w.borderStyle, w.alwaysOnTop);
-    top->setCursor(art_->pointer(w.desc->pointer));
-    if (!w.desc->icon.empty()) top->setWindowIcon(ArtCache::iconFromBytes(resources_.load(w.desc->icon)));
     top->setEnabled(!w.disabled);
     watchMouse(top, {name, {}});
     if (!w.desc->enterPresses.empty()) {
@@ -147,14 +164,6 @@ void DesktopBackend::windowMade(const Window& w) {
         });
     }
 
-    // The big pictures are drawn on worker threads while the widgets are made.
-    art_->prepare(w.desc->picture, QSize(w.rect.width, w.rect.height));
-    for (const auto& u : w.units) {
-        bool stretched = u->kind() == UnitKind::Label || (u->kind() == UnitKind::PictureBox && u->desc->displayMode == 1);
-        if (stretched) art_->prepare(u->desc->picture, QSize(u->rect.width, u->rect.height));
-    }
-
-    Shown& shown = windows_[name];
     shown.top = top;
     shown.units.assign(w.units.size(), nullptr);
     for (const auto& u : w.units) {
@@ -171,6 +180,7 @@ void DesktopBackend::windowMade(const Window& w) {
         if (!(pointer == Pointer::Default && u->kind() == UnitKind::EditBox)) widget->setCursor(art_->pointer(pointer));
         watchMouse(widget, ref);
     }
+    top->setCursor(art_->pointer(w.desc->pointer));
     // Units go into their containers, which clip them and carry them along.
     for (const auto& u : w.units) {
         QWidget* widget = shown.units[static_cast<size_t>(u->index)];
@@ -222,6 +232,7 @@ void DesktopBackend::windowShown(const Window& w) {
     if (it == windows_.end() || !it->second.top) return;
     placeMovies(w);
     WindowWidget* top = it->second.top;
+    if (it->second.icon.valid()) top->setWindowIcon(it->second.icon.take());
     placeWindow(w);
     if (!w.visible) return;
     top->show();

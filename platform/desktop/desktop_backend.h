@@ -4,6 +4,7 @@
 // links in the browser and plays the background music. Include only from Qt (UTF-8) code.
 // A QApplication must exist before the backend is made and outlive it.
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include "platform/desktop/art_cache.h"
 #include "platform/desktop/qt_loop.h"
 #include "platform/desktop/unit_widgets.h"
 #include "platform/runtime/folder_resources.h"
@@ -24,7 +26,6 @@ class QWidget;
 
 namespace velnor {
 
-class ArtCache;
 class WindowWidget;
 
 class DesktopBackend : public View, public Dialogs, public Desktop, public MovieFactory {
@@ -71,6 +72,7 @@ private:
     struct Shown {
         QPointer<WindowWidget> top;
         std::vector<QPointer<QWidget>> units;  // description order; null for undrawn units
+        ArtCache::PendingIcon icon;            // the window's own icon, set when it is shown
     };
     class MouseWatcher;
 
@@ -81,6 +83,7 @@ private:
     void mousePressed(QObject* target, bool doubleClick);
     bool anyWindowOnTop() const;
 
+    std::future<void> fontsRead_;
     QtLoop loop_;
     FolderResources resources_;
     std::unique_ptr<ArtCache> art_;

@@ -1,5 +1,6 @@
 #include "platform/desktop/fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 #include "platform/desktop/qt_text.h"
@@ -35,6 +36,10 @@ QFont toQFont(const Font& stored) {
     if (stored.pixelHeight > 0) font.setPixelSize(stored.pixelHeight);
     font.setWeight(stored.weight >= 700 ? QFont::Bold : QFont::Normal);
     return font;
+}
+
+std::future<void> startReadingFonts() {
+    return std::async(std::launch::async, [] { QFontDatabase::families(); });
 }
 
 }  // namespace velnor

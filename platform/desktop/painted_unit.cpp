@@ -20,11 +20,15 @@ Qt::Alignment horizontal(int alignment) {
     }
 }
 
-// A picture of another size than its unit keeps its proportions and is centred.
-QRect fittedRect(QSize picture, QRect box) {
-    QSize fitted = picture.scaled(box.size(), Qt::KeepAspectRatio);
-    return QRect(box.left() + (box.width() - fitted.width()) / 2, box.top() + (box.height() - fitted.height()) / 2,
-                 fitted.width(), fitted.height());
+// Where in `box` a picture of size `placed` lies: a fitted one is centred.
+QRect placedRect(Placement placement, QSize placed, QRect box) {
+    switch (placement) {
+        case Placement::Stretched: return box;
+        case Placement::OwnSize: return QRect(QPoint(0, 0), placed);
+        case Placement::Fitted: break;
+    }
+    return QRect(box.left() + (box.width() - placed.width()) / 2, box.top() + (box.height() - placed.height()) / 2,
+                 placed.width(), placed.height());
 }
 
 bool isPictureButton(UnitKind kind) {
@@ -32,6 +36,22 @@ bool isPictureButton(UnitKind kind) {
 }
 
 }  // namespace
+
+std::optional<Placement> picturePlacement(UnitKind kind, int displayMode) {
+    switch (kind) {
+        case UnitKind::PictureBox:
+            return displayMode == 0 ? Placement::OwnSize : displayMode == 2 ? Placement::Fitted : Placement::Stretched;
+        case UnitKind::Button:
+        case UnitKind::RadioButton:
+        case UnitKind::GraphicButton:
+            return Placement::Fitted;
+        case UnitKind::Label:
+        case UnitKind::Hyperlink:
+            return Placement::Stretched;
+        default:
+            return std::nullopt;
+    }
+}
 
 QString displayText(const QString& caption, bool wordWrap) {
     QString text = caption;
@@ -65,15 +85,11 @@ void PaintedUnit::paintEvent(QPaintEvent*) {
 }
 
 void PaintedUnit::drawPicture(QPainter& painter) {
-    if (look_.picture.empty() || look_.kind == UnitKind::TransparentLabel) return;
+    const std::optional<Placement> placement = picturePlacement(look_.kind, look_.displayMode);
+    if (look_.picture.empty() || !placement) return;
     QSize natural = art_.naturalSize(look_.picture);
     if (natural.isEmpty()) return;
-    QRect target = rect();
-    if (look_.kind == UnitKind::PictureBox && look_.displayMode == 0) {
-        target = QRect(QPoint(0, 0), natural);
-    } else if ((look_.kind == UnitKind::PictureBox && look_.displayMode == 2) || isPictureButton(look_.kind)) {
-        target = fittedRect(natural, rect());
-    }
+    QRect target = placedRect(*placement, placedSize(*placement, natural, size()), rect());
     if (isPictureButton(look_.kind) && isDown()) target.translate(1, 1);  // pressed: it sinks a little
     painter.drawPixmap(target.topLeft(), art_.picture(look_.picture, target.size()));
     if (look_.kind == UnitKind::RadioButton && radioChecked_) {

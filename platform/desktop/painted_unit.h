@@ -3,17 +3,17 @@
 // boxes and the buttons, radio buttons and graphic buttons that show a picture. A picture
 // button shows only its picture (the picture carries the words); a checked picture radio
 // button shows a frame around it.
+#include <optional>
 #include <string>
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 
+#include "platform/desktop/art_cache.h"
 #include "platform/runtime/unit_kinds.h"
 
 namespace velnor {
-
-class ArtCache;
 
 struct PaintedLook {
     UnitKind kind = UnitKind::Label;
@@ -48,6 +48,9 @@ private:
     QString caption_;
     bool radioChecked_ = false;
 };
+
+// How a unit of `kind` places its picture; none for a kind that shows no picture.
+std::optional<Placement> picturePlacement(UnitKind kind, int displayMode);
 
 // The text with its CR LF line breaks as Qt draws them.
 QString displayText(const QString& caption, bool wordWrap);
