@@ -1,20 +1,24 @@
 #include "player/lesson_list.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/files/file_search.h"
-#include "platform/text/byte_text.h"
 #include "platform/text/text_compare.h"
 
 namespace velnor::player {
 
+using namespace std::string_view_literals;
+
 void scanLessonFolder(Runtime& rt, const UnitRef& list, const Text& folder) {
     FileSearch search;
+    Text name = search.first(folder + "*.swf");
     // Gathered first and added at once: the list is shown anew once, not once per lesson.
     std::vector<Text> items;
-    for (Text name = search.first(folder + "*.swf"); !name.empty(); name = search.next()) {
-        if (name == "." || name == "..") continue;
-        const bool playsItself = textRight(name, 4) == ".swf";
+    items.reserve(search.count());
+    for (; !name.empty(); name = search.next()) {
+        if (name == "."sv || name == ".."sv) continue;
+        const bool playsItself = name.ends_with(".swf");
         // The item is the name without its last 4 bytes (the ".swf" in some case); it
         // takes over the name's buffer, as thousands of names pass through here.
         Text item = std::move(name);

@@ -137,14 +137,18 @@ using PrefixAndIndex = std::pair<std::uint64_t, std::size_t>;
 // differ, costs a fraction of a comparison sort on a folder of thousands of lessons
 // (whose names mostly share their first bytes, so several passes are skipped).
 void sortByPrefix(std::vector<PrefixAndIndex>& order) {
+    // How many prefixes hold each value of each byte, counted for all 8 bytes at once.
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const auto& [prefix, index] : order) {
+        for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte][(prefix >> (8 * byte)) & 0xFF];
+    }
     std::vector<PrefixAndIndex> sorted(order.size());
-    for (unsigned shift = 0; shift < 64; shift += 8) {
-        std::array<std::size_t, 256> starts{};
-        for (const auto& [prefix, index] : order) ++starts[(prefix >> shift) & 0xFF];
-        if (std::ranges::find(starts, order.size()) != starts.end()) continue;  // one byte value for all
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        std::array<std::size_t, 256>& starts = counts[byte];
+        if (std::ranges::find(starts, order.size()) != starts.end()) continue;  // one value for all
         std::size_t start = 0;
         for (std::size_t& count : starts) start += std::exchange(count, start);
-        for (const PrefixAndIndex& item : order) sorted[starts[(item.first >> shift) & 0xFF]++] = item;
+        for (const PrefixAndIndex& item : order) sorted[starts[(item.first >> (8 * byte)) & 0xFF]++] = item;
         order.swap(sorted);
     }
 }
@@ -165,7 +169,7 @@ std::vector<std::size_t> sortedAsListed(const ListedNames& names) {
     };
     for (auto run = order.begin(); run != order.end();) {
         const auto runEnd = std::find_if(run, order.end(), [&](const auto& item) { return item.first != run->first; });
-        std::sort(run, runEnd, byTexts);
+        if (runEnd - run > 1) std::sort(run, runEnd, byTexts);
         run = runEnd;
     }
     std::vector<std::size_t> indexes(order.size());
@@ -294,6 +298,8 @@ Text FileSearch::next() {
     s.last = s.order[s.nextIndex++];
     return std::move(s.listed.entries[*s.last].name);
 }
+
+std::size_t FileSearch::count() const { return state_ ? state_->order.size() : 0; }
 
 bool FileSearch::leadsToLastName(const Text& otherName) {
     if (!state_ || !state_->last) return false;

@@ -1,5 +1,6 @@
 #pragma once
 // Listing the files of a folder that match a wildcard name.
+#include <cstddef>
 #include <memory>
 
 #include "platform/runtime/types.h"
@@ -45,6 +46,10 @@ public:
 
     // The next matching name, or "" at the end (and after end() or without first()).
     Text next();
+
+    // How many names the search lists in all, the one first() returned included (0
+    // without a search): first() has read them all, so a caller can make room at once.
+    std::size_t count() const;
 
     // Whether another name, in the folders searched, leads through the path rule to the
     // same file as the name returned last ("a.swf" does for "A.SWF" unless an a.swf of

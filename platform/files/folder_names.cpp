@@ -33,6 +33,35 @@ Text foldAsciiCase(const Text& gbk) {
     return folded;
 }
 
+// Calls `visit` with the raw bytes of each entry of the folder but "." and "..".
+template <typename Visit>
+void forEachEntry(const std::string& nativeFolder, Visit visit) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(nativeFolder.c_str()), closedir);
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder.get())) {
+        const std::string_view raw(entry->d_name);
+        if (raw != "." && raw != "..") visit(raw);
+    }
+}
+
+// The candidates in the order of FolderNames::find: `written` (the name's UTF-8 form)
+// where the folder holds it, then the entries whose logic name differs from `gbkName` at
+// most in case: the same logic name first, then by raw bytes.
+std::vector<std::string> rankCandidates(const Text& gbkName, const std::string& written, bool writtenExists,
+                                        const std::vector<FolderNames::Entry>& sameFoldedName) {
+    std::vector<std::string> found;
+    if (writtenExists) found.push_back(written);
+    std::vector<std::pair<int, const std::string*>> ranked;
+    for (const FolderNames::Entry& entry : sameFoldedName) {
+        if (entry.raw == written) continue;
+        ranked.emplace_back(entry.logicName == gbkName ? 0 : 1, &entry.raw);
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
+    for (const auto& [rank, raw] : ranked) found.push_back(*raw);
+    return found;
+}
+
 }  // namespace
 
 std::optional<Text> logicNameOf(std::string_view fileSystemName) {
@@ -46,16 +75,12 @@ std::optional<Text> logicNameOf(std::string_view fileSystemName) {
 }
 
 FolderNames::FolderNames(const std::string& nativeFolder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(nativeFolder.c_str()), closedir);
-    if (!folder) return;
-    while (const dirent* entry = readdir(folder.get())) {
-        const std::string_view raw(entry->d_name);
-        if (raw == "." || raw == "..") continue;
+    forEachEntry(nativeFolder, [this](std::string_view raw) {
         raws_.emplace(raw);
         std::optional<Text> logicName = logicNameOf(raw);
-        if (!logicName) continue;
+        if (!logicName) return;
         byFoldedName_[foldAsciiCase(*logicName)].push_back({std::string(raw), std::move(*logicName)});
-    }
+    });
 }
 
 const std::vector<FolderNames::Entry>* FolderNames::bucketOf(const Text& gbkName) const {
@@ -74,21 +99,28 @@ std::optional<std::string> FolderNames::find(const Text& gbkName) const {
 }
 
 std::vector<std::string> FolderNames::candidates(const Text& gbkName) const {
-    std::vector<std::string> found;
     const std::string written = gbkToUtf8(gbkName);
-    if (raws_.contains(written)) found.push_back(written);
+    static const std::vector<Entry> none;
     const std::vector<Entry>* bucket = bucketOf(gbkName);
-    if (bucket == nullptr) return found;
-    // Same logic name before same but for the case of letters, then by raw bytes.
-    std::vector<std::pair<int, const std::string*>> ranked;
-    for (const Entry& entry : *bucket) {
-        if (entry.raw == written) continue;
-        ranked.emplace_back(entry.logicName == gbkName ? 0 : 1, &entry.raw);
-    }
-    std::sort(ranked.begin(), ranked.end(),
-              [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
-    for (const auto& [rank, raw] : ranked) found.push_back(*raw);
-    return found;
+    return rankCandidates(gbkName, written, raws_.contains(written), bucket ? *bucket : none);
+}
+
+std::vector<std::string> candidatesInFolder(const std::string& nativeFolder, const Text& gbkName) {
+    const std::string written = gbkToUtf8(gbkName);
+    const Text folded = foldAsciiCase(gbkName);
+    bool writtenExists = false;
+    std::vector<FolderNames::Entry> sameFoldedName;
+    forEachEntry(nativeFolder, [&](std::string_view raw) {
+        if (raw == written) writtenExists = true;
+        // A logic name is never longer than its file-system name, nor shorter than a third
+        // of it (3 bytes of UTF-8 are 1 or 2 of GBK), and folding keeps the length: most
+        // entries are passed over here, before any conversion.
+        if (raw.size() < gbkName.size() || raw.size() > 3 * gbkName.size()) return;
+        std::optional<Text> logicName = logicNameOf(raw);
+        if (logicName && foldAsciiCase(*logicName) == folded)
+            sameFoldedName.push_back({std::string(raw), std::move(*logicName)});
+    });
+    return rankCandidates(gbkName, written, writtenExists, sameFoldedName);
 }
 
 }  // namespace velnor

@@ -41,16 +41,22 @@ public:
     // Whether some entry differs from the GBK name at most in the case of ASCII letters.
     bool holdsFoldedName(const Text& gbkName) const;
 
-private:
     struct Entry {
         std::string raw;
         Text logicName;
     };
+
+private:
     const std::vector<Entry>* bucketOf(const Text& gbkName) const;
     std::unordered_set<std::string> raws_;
     // By the logic name with its ASCII letters in upper case: lookups stay constant-time
     // in folders of thousands of lessons.
     std::unordered_map<Text, std::vector<Entry>> byFoldedName_;
 };
+
+// FolderNames(nativeFolder).candidates(gbkName), for a folder asked one question: each
+// entry is compared as it is read, without building the index that repeated questions
+// pay off (the parent folders of a path may hold hundreds of entries).
+std::vector<std::string> candidatesInFolder(const std::string& nativeFolder, const Text& gbkName);
 
 }  // namespace velnor

@@ -58,7 +58,7 @@ bool walkPaths(const std::vector<Text>& parts, const std::vector<std::string>& w
         return (index == 0 || nameExists(prefix + written[index])) &&
                walkPaths(parts, written, index + 1, prefix + written[index], reached);
     }
-    for (const std::string& name : FolderNames(folder).candidates(parts[index])) {
+    for (const std::string& name : candidatesInFolder(folder, parts[index])) {
         if (walkPaths(parts, written, index + 1, prefix + name, reached)) return true;
     }
     return false;

@@ -164,7 +164,9 @@ bool appendGbkForm(std::string_view utf8, Text& out) {
         out += utf8;
         return true;
     }
-    const std::vector<std::uint16_t>& forms = gbkForms();
+    // Held in a local: a byte written through `end` may alias anything, so the vector's
+    // own pointer would be read again for every character.
+    const std::uint16_t* const forms = gbkForms().data();
     const std::size_t before = out.size();
     // A character never takes more bytes in GBK than in UTF-8: room for all of them is
     // made once, and written through a pointer rather than appended byte by byte.

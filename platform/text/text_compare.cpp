@@ -21,6 +21,13 @@ bool textSortsBefore(const Text& a, const Text& b) {
 
 bool textEqualsIgnoringAsciiCase(const Text& a, const Text& b) {
     if (a.size() != b.size()) return false;
+    // The bytes where the texts first differ can only be one letter in two cases: any
+    // other pair decides at once, without reading the text character by character (as
+    // for the neighbours of a long sorted list, which differ in a digit).
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin()).first;
+    if (differ == a.end()) return true;
+    const std::size_t first = static_cast<std::size_t>(differ - a.begin());
+    if (foldAscii(a[first]) != foldAscii(b[first])) return false;
     std::size_t pos = 0;
     while (pos < a.size()) {
         const std::size_t size = gbkCharacterSize(a, pos);

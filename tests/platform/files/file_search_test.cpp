@@ -67,6 +67,25 @@ TEST(FileSearch, ListsNamesSortedIgnoringCaseByCodePoint) {
     EXPECT_EQ(listAll(search, folder.gbk() + "\\*.swf"), expected);
 }
 
+// Names alike in their first bytes (as lesson names are) are ordered by the rest: case
+// folded there too ("ab" before "a_"), ties by bytes, raw GBK names by their characters.
+TEST(FileSearch, OrdersNamesThatShareALongBeginning) {
+    TempFolder folder;
+    for (const std::string name : {"lesson_b.swf", "lesson_a_.swf", "lesson_ab.swf", "Lesson_A9.swf",
+                                   "lesson_a10.swf", "LESSON_A10.SWF", "lesson_a1.swf"})
+        writeBytes(folder.native(name), "x");
+    writeBytes(folder.native(utf8(u8"lesson_a宝.swf")), "x");
+    writeBytes(folder.native("lesson_a\xd2\xbb\xb6\xfe.swf"), "x");  // raw GBK U+4E00 U+4E8C, before U+5B9D
+    FileSearch search;
+    const std::vector<Text> expected = {"lesson_a1.swf", "LESSON_A10.SWF", "lesson_a10.swf", "Lesson_A9.swf",
+                                        "lesson_ab.swf", "lesson_a_.swf",  "lesson_a\xd2\xbb\xb6\xfe.swf", "lesson_a宝.swf",
+                                        "lesson_b.swf"};
+    EXPECT_EQ(search.count(), 0u);
+    EXPECT_EQ(search.first(folder.gbk() + "\\*.swf"), expected.front());
+    EXPECT_EQ(search.count(), expected.size());
+    EXPECT_EQ(listAll(search, folder.gbk() + "\\*.swf"), expected);
+}
+
 // Lesson folders as a parent leaves them after copying packages made on Windows: the
 // same folder in several letter cases. Each case: the files made, then the names listed
 // (in order) and the file each name opens through the path rule.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/files/file_ops.h"
+#include "platform/files/folder_names.h"
 #include "platform/files/ini_file.h"
 #include "platform/text/code_pages.h"
 #include "tests/platform/files/temp_folder.h"
@@ -33,6 +34,25 @@ TEST(NativePath, MapsSeparatorsAndConvertsToUtf8) {
     for (const Case& c : cases) EXPECT_EQ(nativePath(c.gbk), c.expected) << c.what;
 }
 
+
+// A folder asked one question answers as its index does, the entries whose GBK form is a
+// third of their UTF-8 length ("€" is 3 bytes of UTF-8, 1 of GBK) and raw GBK ones included.
+TEST(FolderNames, OneQuestionAnswersAsTheIndex) {
+    TempFolder folder;
+    for (const std::string name : {"Lesson.swf", "LESSON.SWF", "lesson.swf", "lesson.swfx", "a", "A"})
+        writeBytes(folder.native(name), "x");
+    writeBytes(folder.native(utf8(u8"€€€a")), "x");
+    writeBytes(folder.native(utf8(u8"小兔子.SWF")), "x");
+    writeBytes(folder.native("小兔子.swf"), "x");  // raw GBK
+    std::filesystem::create_directory(folder.native(utf8(u8"课程")));
+    const FolderNames index(folder.native());
+    for (const Text gbkName : {"lesson.swf", "LESSON.swf", "A", "b", "\x80\x80\x80" "A", "小兔子.swf", "小兔子.SWF",
+                               "课程", "课", "LESSON.SWFX", ""}) {
+        EXPECT_EQ(candidatesInFolder(folder.native(), gbkName), index.candidates(gbkName)) << gbkName;
+    }
+    EXPECT_EQ(candidatesInFolder(folder.native(), "\x80\x80\x80" "A"), std::vector<std::string>{utf8(u8"€€€a")});
+    EXPECT_EQ(candidatesInFolder(folder.native("missing"), "a"), std::vector<std::string>{});
+}
 
 // A package as it comes from a case-insensitive file system, unpacked with some names in
 // raw GBK bytes (the literals of this file are GBK, so "小兔子" is raw GBK here).
