@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_backend.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -69,6 +70,10 @@ DesktopBackend::DesktopBackend(std::string artFolder, Music* music)
         ownMusic_ = std::make_unique<FluidMusic>();
         music_ = ownMusic_.get();
     }
+    // The accessibility bridge connects to the session bus when the first widget tells it of a
+    // change. Started here, while the fonts are read, its wait does not fall in the middle of
+    // building the first window, when the picture workers are busy.
+    QAccessible::isActive();
     movieMaker_ = createPlaceholderMovie;
     // The windows end when the runtime says so, never because the last one was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
