@@ -133,9 +133,9 @@ bool isFolder(const std::string& path) {
 
 using PrefixAndIndex = std::pair<std::uint64_t, std::size_t>;
 
-// Sorts by prefix alone: a radix sort, one counting pass per byte in which the prefixes
-// differ, costs a fraction of a comparison sort on a folder of thousands of lessons
-// (whose names mostly share their first bytes, so several passes are skipped).
+// Sorts by prefix alone, stably: a radix sort (one pass over the items for each byte in
+// which the prefixes differ) costs a fraction of a comparison sort on a folder of
+// thousands of lessons, whose names mostly share their first bytes.
 void sortByPrefix(std::vector<PrefixAndIndex>& order) {
     // How many prefixes hold each value of each byte, counted for all 8 bytes at once.
     std::array<std::array<std::size_t, 256>, 8> counts{};
@@ -153,8 +153,8 @@ void sortByPrefix(std::vector<PrefixAndIndex>& order) {
     }
 }
 
-// The order of the entries: as the folder lists them, ties (names that differ only in case) by the bytes
-// of the name.
+// The order of the entries: as the folder lists them, ties (names that differ only in
+// case) by the bytes of the name.
 std::vector<std::size_t> sortedAsListed(const ListedNames& names) {
     const std::vector<ListedNames::Entry>& entries = names.entries;
     std::vector<PrefixAndIndex> order(entries.size());
