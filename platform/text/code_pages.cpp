@@ -134,6 +134,21 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     return cp;
 }
 
+// Nearly every character of a Chinese name takes three bytes: those that form a valid
+// sequence (U+0800..U+FFFF, no surrogate) are decoded here without nextCodePoint's cases,
+// moving `i` past them; nullopt leaves `i` for nextCodePoint.
+std::optional<char32_t> threeByteCodePoint(std::string_view text, std::size_t& i) {
+    if (i + 3 > text.size()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    const auto third = static_cast<unsigned char>(text[i + 2]);
+    if ((lead & 0xF0) != 0xE0 || (second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return std::nullopt;
+    const char32_t cp = (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    i += 3;
+    return cp;
+}
+
 }  // namespace
 
 std::string gbkToUtf8(const Text& gbk) {
@@ -174,7 +189,8 @@ bool appendGbkForm(std::string_view utf8, Text& out) {
     char* const start = out.data() + before;
     char* end = start;
     for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = nextCodePoint(utf8, i);
+        const std::optional<char32_t> common = threeByteCodePoint(utf8, i);
+        const char32_t cp = common ? *common : nextCodePoint(utf8, i);
         if (cp < 0x80) {
             *end++ = static_cast<char>(cp);
             continue;

@@ -44,6 +44,9 @@ TEST(CodePages, Utf8ToGbkRefusesWhatGbkCannotHold) {
     EXPECT_EQ(utf8ToGbk(hangul), std::nullopt);  // Hangul: not in GBK
     EXPECT_EQ(utf8ToGbk("\xff\xfe.swf"), std::nullopt);  // not UTF-8 at all
     EXPECT_EQ(utf8ToGbk("ab\xe5\xae"), std::nullopt);    // truncated sequence
+    EXPECT_EQ(utf8ToGbk("\xe0\x80\xae"), std::nullopt);  // overlong form of '.'
+    EXPECT_EQ(utf8ToGbk("\xed\xa0\x80"), std::nullopt);  // a surrogate
+    EXPECT_EQ(utf8ToGbk("\xe5\xae\x9d\xe5\x2e"), std::nullopt);  // a character, then a broken one
 }
 
 TEST(CodePages, AppendingTheGbkFormLeavesTheBufferAsItWasOnFailure) {
