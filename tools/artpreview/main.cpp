@@ -15,11 +15,9 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
-namespace {
+#include "plain_png.h"
 
-// Stored without compression: the program decodes these pictures at every start, and
-// inflating them cost more than reading the larger files.
-constexpr int kPngQuality = 100;
+namespace {
 
 bool renderInto(QPainter &painter, const QString &svgPath, const QRectF &target)
 {
@@ -65,7 +63,7 @@ int renderOne(const QString &in, const QString &out, double scale)
     if (!renderInto(painter, in, QRectF(QPointF(0, 0), QSizeF(size) * scale)))
         return 1;
     painter.end();
-    if (!withoutAlphaWhenOpaque(image).save(out, "PNG", kPngQuality)) {
+    if (!writePlainPng(withoutAlphaWhenOpaque(image), out)) {
         std::fprintf(stderr, "artpreview: cannot write %s\n", qPrintable(out));
         return 1;
     }
@@ -102,7 +100,7 @@ int compose(const QStringList &args)
             return 1;
     }
     painter.end();
-    if (!image.save(out, "PNG", kPngQuality)) {
+    if (!writePlainPng(image, out)) {
         std::fprintf(stderr, "artpreview: cannot write %s\n", qPrintable(out));
         return 1;
     }
