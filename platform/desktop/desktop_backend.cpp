@@ -61,8 +61,7 @@ private:
 };
 
 DesktopBackend::DesktopBackend(std::string artFolder, Music* music)
-    : fontsRead_(startReadingFonts()),
-      resources_(std::move(artFolder)),
+    : resources_(std::move(artFolder)),
       art_(std::make_unique<ArtCache>(resources_)),
       music_(music),
       mouseWatcher_(std::make_unique<MouseWatcher>(*this)) {
@@ -71,8 +70,8 @@ DesktopBackend::DesktopBackend(std::string artFolder, Music* music)
         music_ = ownMusic_.get();
     }
     // The accessibility bridge connects to the session bus when the first widget tells it of a
-    // change. Started here, while the fonts are read, its wait does not fall in the middle of
-    // building the first window, when the picture workers are busy.
+    // change. Started here, its wait does not fall in the middle of building the first window,
+    // when the picture workers are busy.
     QAccessible::isActive();
     movieMaker_ = createPlaceholderMovie;
     // The windows end when the runtime says so, never because the last one was hidden.

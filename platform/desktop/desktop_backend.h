@@ -4,7 +4,6 @@
 // links in the browser and plays the background music. Include only from Qt (UTF-8) code.
 // A QApplication must exist before the backend is made and outlive it.
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,7 +82,6 @@ private:
     void mousePressed(QObject* target, bool doubleClick);
     bool anyWindowOnTop() const;
 
-    std::future<void> fontsRead_;
     QtLoop loop_;
     FolderResources resources_;
     std::unique_ptr<ArtCache> art_;

@@ -38,8 +38,4 @@ QFont toQFont(const Font& stored) {
     return font;
 }
 
-std::future<void> startReadingFonts() {
-    return std::async(std::launch::async, [] { QFontDatabase::families(); });
-}
-
 }  // namespace velnor
