@@ -400,13 +400,7 @@ void Runtime::selectListItem(const UnitRef& list, int index) {
     platform_.view.propertyChanged(*w, u, Role::CurrentSelection);
 }
 
-void Runtime::addListItem(const UnitRef& list, const Text& text) {
-    Window* w = liveWindow(list.window);
-    Unit* u = w ? w->find(list.unit) : nullptr;
-    if (!u || u->kind() != UnitKind::ListBox) return;
-    u->items.push_back(text);
-    platform_.view.listItemsChanged(*w, *u);
-}
+void Runtime::addListItem(const UnitRef& list, const Text& text) { addListItems(list, {text}); }
 
 void Runtime::addListItems(const UnitRef& list, std::vector<Text> texts) {
     Window* w = liveWindow(list.window);
