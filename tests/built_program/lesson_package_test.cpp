@@ -94,7 +94,8 @@ void playPackageWithNext() {
                 return item && !played.contains(*item);
             },
             kDeadlineMs))
-            << "lesson " << i + 1 << " starts; title " << app.titleOf(player->id).toStdString();
+            << "lesson " << i + 1 << " starts; title " << app.titleOf(player->id).toStdString()
+            << (app.waitForExit(0) ? "; the program has ended" : "") << "; the program said: " << app.errors().toStdString();
         ASSERT_TRUE(lessonOf.contains(*item)) << "an item that is no lesson: " << item->toStdString();
         played.insert(*item);
         // It plays: from frame 1 up to the frame where this very file halts.
