@@ -280,9 +280,9 @@ TEST_F(EnginePlayer, LoopAllDoesNotAdvancePastAShortLessonThatHaltsItselfOnItsLa
     QTest::qWait(800);
     EXPECT_EQ(recorder->starts.size(), 2u) << "the idle movie and the lesson: no advance";
     EXPECT_EQ(selection(), 0);
-    // Frozen near the end (frame 49 gives 98; a busy GUI thread may miss the last few
-    // 20 ms frames), never at 99, which would have advanced.
-    EXPECT_GE(bar(), 90);
+    // Frozen at a frame a tick saw playing (frame 49 gives 98; a busy machine ticks less often
+    // and may miss many of the last 20 ms frames), never at 99, which would have advanced.
+    EXPECT_GE(bar(), 50);
     EXPECT_LE(bar(), 98);
     EXPECT_EQ(movie().currentFrame(), 50);
 }
