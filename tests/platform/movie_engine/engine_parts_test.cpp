@@ -195,6 +195,16 @@ TEST(SwfStageBytes, BackgroundOfPlainAndCompressedLessons) {
     EXPECT_FALSE(lessonBackground(ByteSet{'n', 'o', 't', ' ', 's', 'w', 'f', '!', '!'}));
 }
 
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
 // One HTTP exchange with the server: the status line of its answer and the body.
 struct Answer {
     QByteArray statusLine;
@@ -259,6 +269,78 @@ TEST(LoopbackFileServer, AnswersOnlyRegisteredNamesUnderItsPrefix) {
 
     server.unregister("lesson-1.swf");
     EXPECT_EQ(get(prefix + "lesson-1.swf").statusLine, "HTTP/1.1 404 Not Found");
+
+    // A name goes with everything registered below it, and only that.
+    server.registerBytes("web-1/lesson.swf", "WEB-1", "application/x-shockwave-flash");
+    server.registerBytes("web-12/lesson.swf", "WEB-12", "application/x-shockwave-flash");
+    server.unregister("web-1");
+    EXPECT_EQ(get(prefix + "web-1/lesson.swf").statusLine, "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(get(prefix + "web-12/lesson.swf").body, "WEB-12");
+}
+
+// Clients that connect and send half a request head, each on a socket of its own.
+struct HalfSentRequests {
+    HalfSentRequests(quint16 port, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* socket = new QTcpSocket(&owner);
+            QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] {
+                ++connected;
+                socket->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { ++closedByServer; });
+            socket->connectToHost(QHostAddress::LocalHost, port);
+        }
+    }
+    QObject owner;
+    int connected = 0;
+    int closedByServer = 0;
+};
+
+TEST(LoopbackFileServer, HalfSentRequestsNeitherHoldSocketsNorKeepTheNextClientOut) {
+    const LoopbackBounds bounds{.maxClients = 16, .headTimeMs = 1000, .sendTimeMs = 60000};
+    LoopbackFileServer server(bounds);
+    ASSERT_TRUE(server.isListening());
+    server.registerBytes("lesson.swf", "SWF-BYTES", "application/x-shockwave-flash");
+    const QUrl base(server.baseUrl());
+    const quint16 port = static_cast<quint16>(base.port());
+
+    HalfSentRequests halfSent(port, 10 * bounds.maxClients);
+    ASSERT_TRUE(waitFor([&] { return halfSent.connected == 10 * bounds.maxClients; }));
+    // Every place is taken by a half-sent request now; a client that asks at once is answered.
+    const Answer ok = ask(port, "GET " + base.path().toUtf8() + "lesson.swf HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(ok.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(ok.body, "SWF-BYTES");
+    // And none of them keeps its socket past the bound of the request head.
+    EXPECT_TRUE(waitFor([&] { return halfSent.closedByServer == halfSent.connected; }))
+        << halfSent.closedByServer << " of " << halfSent.connected << " closed";
+}
+
+TEST(LoopbackFileServer, AnAnswerNobodyTakesIsCutOffAtTheSendBound) {
+    const LoopbackBounds bounds{.maxClients = 16, .headTimeMs = 5000, .sendTimeMs = 1000};
+    LoopbackFileServer server(bounds);
+    ASSERT_TRUE(server.isListening());
+    const QByteArray big(64 << 20, 'x');
+    server.registerBytes("big.bin", big, "application/octet-stream");
+    const QUrl base(server.baseUrl());
+
+    QTcpSocket client;
+    client.setReadBufferSize(1);  // takes (almost) nothing while the server sends
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base.port()));
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("GET " + base.path().toUtf8() + "big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(client.waitForBytesWritten(5000));
+    QThread::msleep(3 * bounds.sendTimeMs);  // well past the bound, reading nothing
+
+    client.setReadBufferSize(0);
+    QByteArray received;
+    waitFor([&] {
+        client.waitForReadyRead(10);
+        received += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    received += client.readAll();
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_LT(received.size(), big.size()) << "the whole answer went out after its bound";
 }
 
 // A lesson folder with files, a subfolder and links, and a file beside it.
@@ -360,16 +442,6 @@ TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
 
     server.unregister("lesson-1");
     EXPECT_EQ(get("lesson-1/vars.txt").statusLine, "HTTP/1.1 404 Not Found");
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
 }
 
 // The test server answers one connection at a time and holds a silent one open until
