@@ -482,11 +482,20 @@ TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
     auto cut = swf::makeFixtureMovie({});
     cut.resize(cut.size() / 2);
     LessonFolderOnDisk::write(folder + "/cut.swf", std::string(cut.begin(), cut.end()));
+    // A small compressed file whose header declares 250 MB: refused before any of it is
+    // decompressed.
+    swf::FixtureOptions compressed;
+    compressed.compression = swf::Compression::Zlib;
+    auto bomb = swf::makeFixtureMovie(compressed);
+    const std::uint32_t declared = 250u << 20;
+    for (int i = 0; i < 4; ++i) bomb[4 + i] = static_cast<std::uint8_t>(declared >> (8 * i));
+    LessonFolderOnDisk::write(folder + "/bomb.swf", std::string(bomb.begin(), bomb.end()));
     const std::pair<std::string, std::string> cases[] = {
         {folder + "/missing.swf", "cannot read the file"},
         {folder + "/empty.swf", "empty file"},
         {folder + "/text.swf", "not an SWF movie"},
         {folder + "/cut.swf", "truncated or damaged SWF movie"},
+        {folder + "/bomb.swf", "the movie declares 250 MB uncompressed, more than the 128 MB a lesson may hold"},
         {"http://127.0.0.1:1/nothing.swf", "cannot fetch the address"},
     };
     const std::atomic<bool> never{false};
