@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "platform/movie/ruffle/lesson_bytes.h"
+#include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/swf_stage_bytes.h"
 
 namespace velnor::engine {
@@ -58,8 +59,9 @@ PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>&
     } else {
         lesson.info = *info;
         lesson.background = lessonBackground(bytes);
-        if (web) lesson.webBytes = QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
+        if (web || holdsProgramFiles(splitLessonPath(pathOrAddress).folder))
+            lesson.servedBytes =
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
     return lesson;
 }

@@ -16,11 +16,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/program_folder.h"
 #include "platform/movie/ruffle/host_movie.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 #include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/lesson_loader.h"
+#include "tests/platform/movie_engine/half_sent_requests.h"
 #include "tests/platform/net/tiny_http_server.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
@@ -278,24 +280,6 @@ TEST(LoopbackFileServer, AnswersOnlyRegisteredNamesUnderItsPrefix) {
     EXPECT_EQ(get(prefix + "web-12/lesson.swf").body, "WEB-12");
 }
 
-// Clients that connect and send half a request head, each on a socket of its own.
-struct HalfSentRequests {
-    HalfSentRequests(quint16 port, int count) {
-        for (int i = 0; i < count; ++i) {
-            auto* socket = new QTcpSocket(&owner);
-            QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] {
-                ++connected;
-                socket->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { ++closedByServer; });
-            socket->connectToHost(QHostAddress::LocalHost, port);
-        }
-    }
-    QObject owner;
-    int connected = 0;
-    int closedByServer = 0;
-};
-
 TEST(LoopbackFileServer, HalfSentRequestsNeitherHoldSocketsNorKeepTheNextClientOut) {
     const LoopbackBounds bounds{.maxClients = 16, .headTimeMs = 1000, .sendTimeMs = 60000};
     LoopbackFileServer server(bounds);
@@ -304,7 +288,7 @@ TEST(LoopbackFileServer, HalfSentRequestsNeitherHoldSocketsNorKeepTheNextClientO
     const QUrl base(server.baseUrl());
     const quint16 port = static_cast<quint16>(base.port());
 
-    HalfSentRequests halfSent(port, 10 * bounds.maxClients);
+    testing::HalfSentRequests halfSent(port, 10 * bounds.maxClients);
     ASSERT_TRUE(waitFor([&] { return halfSent.connected == 10 * bounds.maxClients; }));
     // Every place is taken by a half-sent request now; a client that asks at once is answered.
     const Answer ok = ask(port, "GET " + base.path().toUtf8() + "lesson.swf HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
@@ -406,6 +390,32 @@ TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
             EXPECT_FALSE(found) << c.request << " gave " << (found ? found->string() : "");
         }
     }
+}
+
+// The settings file with the parental password and the programs the program starts
+// stand in fne/: no movie's folder that holds it is served.
+TEST(LessonFolderPath, TellsTheFoldersThatHoldTheProgramsOwnFiles) {
+    QTemporaryDir dir;
+    const std::filesystem::path program(dir.path().toStdString());
+    std::filesystem::create_directories(program / "fne" / "sub");
+    std::filesystem::create_directories(program / "velnor" / "sz");
+    std::filesystem::create_directory_symlink(program / "fne", program / "velnor" / "linked");
+    overrideProgramFolder(program.string());
+    struct Restore {
+        ~Restore() { overrideProgramFolder(std::nullopt); }
+    } restore;
+    const std::pair<Text, bool> cases[] = {
+        {programFolder() + "\\fne", true},
+        {programFolder() + "\\FNE", true},  // found in any letter case
+        {programFolder(), true},
+        {programFolder() + "\\velnor\\linked", true},
+        {programFolder() + "\\velnor\\sz", false},
+        {programFolder() + "\\fne\\sub", false},
+        {programFolder() + "\\missing", true},  // cannot be told: served alone
+    };
+    for (const auto& [folder, holds] : cases) EXPECT_EQ(holdsProgramFiles(folder), holds) << folder;
+    std::filesystem::remove_all(program / "fne");
+    EXPECT_FALSE(holdsProgramFiles(programFolder())) << "without fne/ there is nothing to keep";
 }
 
 TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
