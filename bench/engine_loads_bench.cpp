@@ -2,6 +2,7 @@
 //  - the longest stall of the GUI thread while a 50 MB local lesson loads (from
 //    setMovie until the engine reports it loaded);
 //  - how soon a superseded web fetch ends after it is cancelled, the server silent;
+//  - how soon a local load that is decompressing a large lesson ends after a cancel;
 //  - memory (PSS of the program and its engine processes) after 20 and after 300
 //    lesson changes through lessons of varied content.
 // Needs a display: run under xvfb-run -a (or QT_QPA_PLATFORM=offscreen).
@@ -22,6 +23,7 @@
 #include "bench/engine_bench_support.h"
 #include "platform/movie/ruffle/engine_movie.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
+#include "platform/movie/ruffle/lesson_loader.h"
 #include "tests/platform/net/tiny_http_server.h"
 #include "tools/swfgen/lesson_fixture.h"
 #include "tools/swfgen/varied_lesson.h"
@@ -114,6 +116,36 @@ void BM_SupersededWebFetchEnds(benchmark::State& state) {
     state.counters["longest_end_after_cancel_ms"] = longestMs;
 }
 BENCHMARK(BM_SupersededWebFetchEnds)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A small zlib file (about 130 KB) that decompresses to 127 MB, near the most a lesson
+// may hold: its load is cancelled 20 ms in, while it decompresses.
+void BM_CancelledCompressedLoadEnds(benchmark::State& state) {
+    QTemporaryDir dir;
+    swf::MovieWriter movie({});
+    movie.tag(87, swf::Bytes(127u << 20, 0));  // DefineBinaryData: kept, never shown
+    movie.showFrame();
+    const auto path = writeFile(dir, "bulky.swf", swf::compressMovie(movie.finish(swf::Compression::None),
+                                                                     swf::Compression::Zlib));
+    double longestMs = 0, wholeMs = 0;
+    for (auto _ : state) {
+        std::atomic<bool> cancelled{false};
+        std::thread load([&] { engine::prepareLesson(path, cancelled); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QElapsedTimer clock;
+        clock.start();
+        cancelled = true;
+        load.join();
+        longestMs = std::max(longestMs, clock.nsecsElapsed() / 1e6);
+    }
+    const std::atomic<bool> never{false};
+    QElapsedTimer clock;
+    clock.start();
+    engine::prepareLesson(path, never);
+    wholeMs = clock.nsecsElapsed() / 1e6;
+    state.counters["longest_end_after_cancel_ms"] = longestMs;
+    state.counters["uncancelled_load_ms"] = wholeMs;
+}
+BENCHMARK(BM_CancelledCompressedLoadEnds)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryAfter20And300VariedLessonChanges(benchmark::State& state) {
     QTemporaryDir dir;

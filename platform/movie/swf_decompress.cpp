@@ -10,15 +10,19 @@
 namespace velnor::swf {
 namespace {
 
-// Output grows in steps so that a small file never reserves the declared size up front.
+// Output grows in steps so that a small file never reserves the declared size up front;
+// a cancel is looked at once per step.
 constexpr std::size_t kStep = 64 * 1024;
+
+bool isCancelled(const std::atomic<bool>* cancelled) { return cancelled && cancelled->load(std::memory_order_relaxed); }
 
 // Memory the LZMA decoder may use for its dictionary; SWF writers use at most a few MB.
 constexpr std::uint64_t kLzmaMemoryLimit = 256ull * 1024 * 1024;
 
 }  // namespace
 
-std::optional<InflatedBody> inflateZlib(std::span<const std::uint8_t> compressed, std::size_t maxBytes) {
+std::optional<InflatedBody> inflateZlib(std::span<const std::uint8_t> compressed, std::size_t maxBytes,
+                                        const std::atomic<bool>* cancelled) {
     if (compressed.size() > UINT_MAX) compressed = compressed.first(UINT_MAX);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return std::nullopt;
@@ -27,6 +31,10 @@ std::optional<InflatedBody> inflateZlib(std::span<const std::uint8_t> compressed
     InflatedBody out;
     bool corrupt = false;
     while (out.bytes.size() < maxBytes) {
+        if (isCancelled(cancelled)) {
+            out.cancelled = true;
+            break;
+        }
         const std::size_t oldSize = out.bytes.size();
         const std::size_t grow = std::min(kStep, maxBytes - oldSize);
         out.bytes.resize(oldSize + grow);
@@ -51,7 +59,8 @@ std::optional<InflatedBody> inflateZlib(std::span<const std::uint8_t> compressed
 
 std::optional<InflatedBody> inflateLzma(std::span<const std::uint8_t> properties,
                                         std::span<const std::uint8_t> compressed,
-                                        std::uint64_t uncompressedSize, std::size_t maxBytes) {
+                                        std::uint64_t uncompressedSize, std::size_t maxBytes,
+                                        const std::atomic<bool>* cancelled) {
     if (properties.size() != 5) return std::nullopt;
     // liblzma reads the legacy ".lzma" container: 5 property bytes and the 64-bit
     // uncompressed size, then the same coded data that the SWF stores.
@@ -70,6 +79,10 @@ std::optional<InflatedBody> inflateLzma(std::span<const std::uint8_t> properties
     ls.next_in = inputs[0].data();
     ls.avail_in = inputs[0].size();
     while (out.bytes.size() < maxBytes) {
+        if (isCancelled(cancelled)) {
+            out.cancelled = true;
+            break;
+        }
         if (ls.avail_in == 0 && part + 1 < inputs.size()) {
             ++part;
             ls.next_in = inputs[part].data();

@@ -242,7 +242,7 @@ const SwfFrameJump* jumpFrom(const std::vector<SwfFrameJump>& jumps, int frame) 
     return jump != jumps.end() && jump->frame == frame ? &*jump : nullptr;
 }
 
-std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes) {
+std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes, const std::atomic<bool>* cancelled) {
     const Bytes file(fileBytes);
     if (file.size() < 8) return std::nullopt;
     SwfInfo info;
@@ -265,8 +265,8 @@ std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes) {
             body = file.subspan(8, std::min(file.size() - 8, bodyLimit));
             break;
         case SwfCompression::Zlib: {
-            auto result = swf::inflateZlib(file.subspan(8), bodyLimit);
-            if (!result) return std::nullopt;
+            auto result = swf::inflateZlib(file.subspan(8), bodyLimit, cancelled);
+            if (!result || result->cancelled) return std::nullopt;
             inflated = std::move(result->bytes);
             body = inflated;
             break;
@@ -276,8 +276,8 @@ std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes) {
             if (file.size() < 17) return std::nullopt;
             const std::size_t compressedLength = u32At(file, 8);
             const Bytes coded = file.subspan(17, std::min(file.size() - 17, compressedLength));
-            auto result = swf::inflateLzma(file.subspan(12, 5), coded, info.declaredLength - 8, bodyLimit);
-            if (!result) return std::nullopt;
+            auto result = swf::inflateLzma(file.subspan(12, 5), coded, info.declaredLength - 8, bodyLimit, cancelled);
+            if (!result || result->cancelled) return std::nullopt;
             inflated = std::move(result->bytes);
             body = inflated;
             break;

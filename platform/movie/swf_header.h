@@ -2,6 +2,7 @@
 // Reading what the player needs to know about an SWF file without playing it: its
 // frame count and rate, stage size, which script engine it needs, and the frames on
 // which its own script halts the main timeline.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -57,8 +58,9 @@ const SwfFrameJump* jumpFrom(const std::vector<SwfFrameJump>& jumps, int frame);
 inline constexpr std::size_t kSwfMaxBodyBytes = 256u * 1024 * 1024;
 
 // nullopt when the bytes are no SWF file or are too damaged to give the header:
-// empty, truncated within the header, unknown signature, corrupt compressed data.
-std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes);
+// empty, truncated within the header, unknown signature, corrupt compressed data;
+// also when `cancelled` (when given) turns true while the body is decompressed.
+std::optional<SwfInfo> readSwfInfo(const ByteSet& fileBytes, const std::atomic<bool>* cancelled = nullptr);
 
 // The same for a file on disk (a native path); nullopt when it cannot be read.
 std::optional<SwfInfo> readSwfInfoFromFile(const std::filesystem::path& nativePath);

@@ -27,13 +27,15 @@ EngineMovie::ServedLesson EngineMovie::serveLesson(int generation, const Prepare
         const LessonPathParts parts = splitLessonPath(movie_);
         name = QString::fromStdString(gbkToUtf8(parts.fileName));
         served.folderName = QStringLiteral("lesson-%1").arg(generation);
-        server_.registerFolder(served.folderName, parts.folder.empty() ? Text(".") : parts.folder);
+        if (lesson.servedBytes.isEmpty())
+            server_.registerFolder(served.folderName, parts.folder.empty() ? Text(".") : parts.folder);
     }
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
     const QString folderUrl = server_.baseUrl() + served.folderName + "/";
     served.url = folderUrl + encoded;
     if (served.base.isEmpty()) served.base = folderUrl;
-    else server_.registerBytes(served.folderName + "/" + encoded, lesson.webBytes, "application/x-shockwave-flash");
+    if (!lesson.servedBytes.isEmpty())
+        server_.registerBytes(served.folderName + "/" + encoded, lesson.servedBytes, "application/x-shockwave-flash");
     if (!lessonName_.isEmpty() && lessonName_ != served.folderName) server_.unregister(lessonName_);
     lessonName_ = served.folderName;
     return served;

@@ -50,7 +50,7 @@ std::optional<ByteSet> readLocalLesson(const Text& gbkPath, const std::atomic<bo
 }
 
 ByteSet fetchWebLesson(const Text& address, const std::atomic<bool>& cancelled) {
-    return httpGet(address, kWebLessonTimeout, kWebLessonMaxBytes, cancelled);
+    return httpGet(address, kWebLessonTimeout, kLessonMaxBytes, cancelled);
 }
 
 LessonPathParts splitLessonPath(const Text& gbkPath) {

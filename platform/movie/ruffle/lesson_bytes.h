@@ -15,8 +15,9 @@
 namespace velnor::engine {
 
 inline constexpr std::chrono::seconds kWebLessonTimeout{60};
-// The most a web lesson may hold: a fetch that passes it ends and fails.
-inline constexpr std::size_t kWebLessonMaxBytes = 128u << 20;
+// The most a lesson may hold: a web fetch that passes it ends and fails, and a lesson
+// whose header declares more once uncompressed is not decompressed at all.
+inline constexpr std::size_t kLessonMaxBytes = 128u << 20;
 
 // http:// or https://, in any letter case.
 bool isWebAddress(const Text& pathOrAddress);
@@ -25,7 +26,7 @@ bool isWebAddress(const Text& pathOrAddress);
 // `gbkPath` may use backslashes.
 std::optional<ByteSet> readLocalLesson(const Text& gbkPath, const std::atomic<bool>& cancelled);
 
-// The body of the answer; empty on failure, above kWebLessonMaxBytes, or once cancelled.
+// The body of the answer; empty on failure, above kLessonMaxBytes, or once cancelled.
 ByteSet fetchWebLesson(const Text& address, const std::atomic<bool>& cancelled);
 
 // A GBK path cut at its last separator ('\\' or '/', never a GBK trail byte): the

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "platform/files/native_path.h"
+#include "platform/files/program_folder.h"
 #include "platform/text/code_pages.h"
 #include "platform/text/gbk_scan.h"
 
@@ -36,6 +37,9 @@ std::optional<std::vector<Text>> namesOf(const Text& gbk) {
     return names;
 }
 
+// Below the program folder: the settings file, the update program and the companion program.
+constexpr const char* kProgramFilesFolder = "\\fne";
+
 bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
     auto [folderEnd, fileAt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
     return folderEnd == folder.end() && fileAt != file.end();
@@ -60,6 +64,14 @@ std::optional<std::filesystem::path> fileInsideLessonFolder(const Text& gbkRoot,
     const auto file = std::filesystem::canonical(nativePath(full), ec);
     if (ec || !isInside(file, root) || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     return file;
+}
+
+bool holdsProgramFiles(const Text& gbkFolder) {
+    std::error_code ec;
+    const auto programFiles = std::filesystem::canonical(nativePath(programFolder() + kProgramFilesFolder), ec);
+    if (ec) return false;  // no such folder: nothing there to keep
+    const auto folder = std::filesystem::canonical(nativePath(gbkFolder.empty() ? Text(".") : gbkFolder), ec);
+    return ec || programFiles == folder || isInside(programFiles, folder);
 }
 
 }  // namespace velnor::engine

@@ -18,4 +18,10 @@ namespace velnor::engine {
 // folder: a ".." part, a link that leads out, an unreadable name.
 std::optional<std::filesystem::path> fileInsideLessonFolder(const Text& gbkRoot, const QByteArray& encodedPath);
 
+// True when the folder `gbkFolder` ("" for the working folder) is the program's `fne`
+// folder or holds it (the program folder, or a link to either), or cannot be
+// resolved: a movie there is served alone and never its folder, since `fne` holds the
+// settings file with the parental password and the programs the program starts.
+bool holdsProgramFiles(const Text& gbkFolder);
+
 }  // namespace velnor::engine

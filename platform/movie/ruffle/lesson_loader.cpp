@@ -8,9 +8,27 @@
 #include <QObject>
 
 #include "platform/movie/ruffle/lesson_bytes.h"
+#include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/swf_stage_bytes.h"
 
 namespace velnor::engine {
+namespace {
+
+// The uncompressed length that an SWF file's header declares; 0 for what is no SWF file.
+std::uint64_t declaredLength(const ByteSet& bytes) {
+    if (bytes.size() < 8 || (bytes[0] != 'F' && bytes[0] != 'C' && bytes[0] != 'Z') || bytes[1] != 'W' ||
+        bytes[2] != 'S')
+        return 0;
+    return bytes[4] | bytes[5] << 8 | bytes[6] << 16 | std::uint64_t{bytes[7]} << 24;
+}
+
+std::string tooLargeFailure(std::uint64_t declared) {
+    constexpr std::uint64_t kMb = 1u << 20;
+    return "the movie declares " + std::to_string((declared + kMb - 1) / kMb) + " MB uncompressed, more than the " +
+           std::to_string(kLessonMaxBytes / kMb) + " MB a lesson may hold";
+}
+
+}  // namespace
 
 PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>& cancelled) {
     PreparedLesson lesson;
@@ -26,8 +44,14 @@ PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>&
         lesson.failure = "cannot read the file";
     }
     if (!lesson.failure.empty() || cancelled.load()) return lesson;
+    // Checked before anything is decompressed: a small file may declare far more.
+    if (const std::uint64_t declared = declaredLength(bytes); declared > kLessonMaxBytes) {
+        lesson.failure = tooLargeFailure(declared);
+        return lesson;
+    }
 
-    const auto info = readSwfInfo(bytes);
+    const auto info = readSwfInfo(bytes, &cancelled);
+    if (cancelled.load()) return lesson;
     if (!info) {
         lesson.failure = "not an SWF movie";
     } else if (info->tagsTruncated || info->frameCount == 0) {
@@ -35,8 +59,9 @@ PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>&
     } else {
         lesson.info = *info;
         lesson.background = lessonBackground(bytes);
-        if (web) lesson.webBytes = QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
+        if (web || holdsProgramFiles(splitLessonPath(pathOrAddress).folder))
+            lesson.servedBytes =
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
     return lesson;
 }

@@ -28,7 +28,10 @@ struct PreparedLesson {
     std::string failure;  // empty when the lesson can be played; else why not
     SwfInfo info;
     std::optional<std::string> background;  // "#rrggbb" when the lesson sets one
-    QByteArray webBytes;  // a web lesson's body; empty for a local one (it is served from disk)
+    // What is served from memory: a web lesson's body, or a local movie whose folder
+    // may not be served (see holdsProgramFiles). Empty when the lesson's folder is
+    // served from disk.
+    QByteArray servedBytes;
 };
 
 // The checks and reading that a lesson goes through on the worker thread; exposed for tests.

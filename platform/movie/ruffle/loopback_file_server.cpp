@@ -79,6 +79,7 @@ void sendFile(QTcpSocket* socket, QFile* file, const QByteArray& contentType, bo
 }  // namespace
 
 struct LoopbackFileServer::State {
+    explicit State(LoopbackBounds bounds) : clients(bounds) {}
     struct Entry {
         QByteArray bytes;
         QString filePath;  // a registered file; empty otherwise
@@ -95,12 +96,13 @@ struct LoopbackFileServer::State {
     QThread thread;
     QObject* home = nullptr;  // lives on `thread`; parent of the server and its sockets
     QTcpServer* server = nullptr;
+    LoopbackClients clients;
     quint16 port = 0;
     mutable QMutex mutex;            // guards entries
     QHash<QString, Entry> entries;  // key: "/<prefix>/<name>"
 };
 
-LoopbackFileServer::LoopbackFileServer() : state_(std::make_unique<State>()) {
+LoopbackFileServer::LoopbackFileServer(LoopbackBounds bounds) : state_(std::make_unique<State>(bounds)) {
     State* s = state_.get();
     s->thread.setObjectName("loopback file server");
     s->thread.start();
@@ -145,8 +147,11 @@ void LoopbackFileServer::registerFolder(const QString& name, const Text& gbkRoot
 }
 
 void LoopbackFileServer::unregister(const QString& name) {
+    const QString key = "/" + state_->prefix + "/" + name;
     QMutexLocker lock(&state_->mutex);
-    state_->entries.remove("/" + state_->prefix + "/" + name);
+    state_->entries.removeIf([&](const auto& entry) {
+        return entry.key() == key || (entry.key().startsWith(key) && entry.key().at(key.size()) == u'/');
+    });
 }
 
 std::optional<std::pair<LoopbackFileServer::State::Entry, QByteArray>> LoopbackFileServer::State::lookUp(
@@ -167,6 +172,7 @@ std::optional<std::pair<LoopbackFileServer::State::Entry, QByteArray>> LoopbackF
 
 void LoopbackFileServer::State::onNewConnection() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
+        if (!clients.admit(socket)) continue;
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             // Requests are small; the head waits in the socket's own buffer until complete.
@@ -176,6 +182,7 @@ void LoopbackFileServer::State::onNewConnection() {
                 if (socket->bytesAvailable() >= kMaxRequestHead) socket->abort();
                 return;
             }
+            clients.answering(socket);
             answer(socket, socket->read(end + 4));
         });
     }

@@ -4,19 +4,21 @@
 // only for names the program registered: bytes held in memory, one file the program
 // named, or the files of a lesson's folder (found by the lesson folder rule, never
 // outside the folder). It runs on a thread of its own, so that no file is ever read
-// on the thread that registers; every member may be called from any thread.
+// on the thread that registers; every member may be called from any thread. Its
+// clients are held within bounds (see loopback_clients.h).
 #include <memory>
 
 #include <QByteArray>
 #include <QString>
 
+#include "platform/movie/ruffle/loopback_clients.h"
 #include "platform/runtime/types.h"
 
 namespace velnor::engine {
 
 class LoopbackFileServer {
 public:
-    LoopbackFileServer();
+    explicit LoopbackFileServer(LoopbackBounds bounds = {});
     ~LoopbackFileServer();
     LoopbackFileServer(const LoopbackFileServer&) = delete;
     LoopbackFileServer& operator=(const LoopbackFileServer&) = delete;
@@ -33,6 +35,7 @@ public:
     // Serves the files below the folder `gbkRoot` (a GBK path, as the logic writes
     // paths) read-only at baseUrl() + name + "/" + their path inside the folder.
     void registerFolder(const QString& name, const Text& gbkRoot);
+    // Stops serving `name` and every name registered below it ("name/...").
     void unregister(const QString& name);
 
 private:

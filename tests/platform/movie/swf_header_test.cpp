@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/movie/swf_decompress.h"
 #include "platform/movie/swf_header.h"
 #include "tools/swfgen/lesson_fixture.h"
 #include "tools/swfgen/swf_writer.h"
@@ -263,6 +264,44 @@ TEST(SwfHeader, HugeDeclaredLengthDoesNotAllocateIt) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->declaredLength, 0xFFFFFFFFu);
     EXPECT_EQ(info->frameCount, 5);
+}
+
+// A movie of a few hundred KB that decompresses to 16 MB (a tag of zeros).
+ByteSet bulkyMovie(Compression compression) {
+    swf::MovieWriter movie({});
+    swf::Bytes zeros(16u << 20, 0);
+    movie.tag(87, zeros);  // DefineBinaryData: kept, never shown
+    movie.showFrame();
+    return swf::compressMovie(movie.finish(Compression::None), compression);
+}
+
+// A load nobody waits for must free its thread at once: told to stop, a decoder
+// produces nothing more, however much the stream still holds.
+TEST(SwfHeader, DecompressionStopsAtACancel) {
+    for (const Compression c : {Compression::Zlib, Compression::Lzma}) {
+        const ByteSet file = bulkyMovie(c);
+        SCOPED_TRACE(file[0]);
+        const std::span<const std::uint8_t> bytes(file);
+        const std::uint64_t declared = file[4] | file[5] << 8 | file[6] << 16 | std::uint64_t{file[7]} << 24;
+        const auto inflate = [&](const std::atomic<bool>* cancelled) {
+            return c == Compression::Zlib
+                       ? swf::inflateZlib(bytes.subspan(8), kSwfMaxBodyBytes, cancelled)
+                       : swf::inflateLzma(bytes.subspan(12, 5), bytes.subspan(17), declared - 8, kSwfMaxBodyBytes,
+                                          cancelled);
+        };
+        const std::atomic<bool> going{false}, cancelled{true};
+        const auto whole = inflate(&going);
+        ASSERT_TRUE(whole);
+        EXPECT_FALSE(whole->cancelled);
+        EXPECT_EQ(whole->bytes.size(), declared - 8);
+        const auto stopped = inflate(&cancelled);
+        ASSERT_TRUE(stopped);
+        EXPECT_TRUE(stopped->cancelled);
+        EXPECT_LT(stopped->bytes.size(), 1u << 20) << "it went on decoding";
+
+        EXPECT_TRUE(readSwfInfo(file, &going));
+        EXPECT_FALSE(readSwfInfo(file, &cancelled));
+    }
 }
 
 TEST(SwfHeader, ReadsFromFileAndReportsMissingFiles) {

@@ -16,11 +16,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/program_folder.h"
 #include "platform/movie/ruffle/host_movie.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 #include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/lesson_loader.h"
+#include "tests/platform/movie_engine/half_sent_requests.h"
 #include "tests/platform/net/tiny_http_server.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
@@ -195,6 +197,16 @@ TEST(SwfStageBytes, BackgroundOfPlainAndCompressedLessons) {
     EXPECT_FALSE(lessonBackground(ByteSet{'n', 'o', 't', ' ', 's', 'w', 'f', '!', '!'}));
 }
 
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
 // One HTTP exchange with the server: the status line of its answer and the body.
 struct Answer {
     QByteArray statusLine;
@@ -259,6 +271,60 @@ TEST(LoopbackFileServer, AnswersOnlyRegisteredNamesUnderItsPrefix) {
 
     server.unregister("lesson-1.swf");
     EXPECT_EQ(get(prefix + "lesson-1.swf").statusLine, "HTTP/1.1 404 Not Found");
+
+    // A name goes with everything registered below it, and only that.
+    server.registerBytes("web-1/lesson.swf", "WEB-1", "application/x-shockwave-flash");
+    server.registerBytes("web-12/lesson.swf", "WEB-12", "application/x-shockwave-flash");
+    server.unregister("web-1");
+    EXPECT_EQ(get(prefix + "web-1/lesson.swf").statusLine, "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(get(prefix + "web-12/lesson.swf").body, "WEB-12");
+}
+
+TEST(LoopbackFileServer, HalfSentRequestsNeitherHoldSocketsNorKeepTheNextClientOut) {
+    const LoopbackBounds bounds{.maxClients = 16, .headTimeMs = 1000, .sendTimeMs = 60000};
+    LoopbackFileServer server(bounds);
+    ASSERT_TRUE(server.isListening());
+    server.registerBytes("lesson.swf", "SWF-BYTES", "application/x-shockwave-flash");
+    const QUrl base(server.baseUrl());
+    const quint16 port = static_cast<quint16>(base.port());
+
+    testing::HalfSentRequests halfSent(port, 10 * bounds.maxClients);
+    ASSERT_TRUE(waitFor([&] { return halfSent.connected == 10 * bounds.maxClients; }));
+    // Every place is taken by a half-sent request now; a client that asks at once is answered.
+    const Answer ok = ask(port, "GET " + base.path().toUtf8() + "lesson.swf HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(ok.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(ok.body, "SWF-BYTES");
+    // And none of them keeps its socket past the bound of the request head.
+    EXPECT_TRUE(waitFor([&] { return halfSent.closedByServer == halfSent.connected; }))
+        << halfSent.closedByServer << " of " << halfSent.connected << " closed";
+}
+
+TEST(LoopbackFileServer, AnAnswerNobodyTakesIsCutOffAtTheSendBound) {
+    const LoopbackBounds bounds{.maxClients = 16, .headTimeMs = 5000, .sendTimeMs = 1000};
+    LoopbackFileServer server(bounds);
+    ASSERT_TRUE(server.isListening());
+    const QByteArray big(64 << 20, 'x');
+    server.registerBytes("big.bin", big, "application/octet-stream");
+    const QUrl base(server.baseUrl());
+
+    QTcpSocket client;
+    client.setReadBufferSize(1);  // takes (almost) nothing while the server sends
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base.port()));
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("GET " + base.path().toUtf8() + "big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(client.waitForBytesWritten(5000));
+    QThread::msleep(3 * bounds.sendTimeMs);  // well past the bound, reading nothing
+
+    client.setReadBufferSize(0);
+    QByteArray received;
+    waitFor([&] {
+        client.waitForReadyRead(10);
+        received += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    received += client.readAll();
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_LT(received.size(), big.size()) << "the whole answer went out after its bound";
 }
 
 // A lesson folder with files, a subfolder and links, and a file beside it.
@@ -326,6 +392,32 @@ TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
     }
 }
 
+// The settings file with the parental password and the programs the program starts
+// stand in fne/: no movie's folder that holds it is served.
+TEST(LessonFolderPath, TellsTheFoldersThatHoldTheProgramsOwnFiles) {
+    QTemporaryDir dir;
+    const std::filesystem::path program(dir.path().toStdString());
+    std::filesystem::create_directories(program / "fne" / "sub");
+    std::filesystem::create_directories(program / "velnor" / "sz");
+    std::filesystem::create_directory_symlink(program / "fne", program / "velnor" / "linked");
+    overrideProgramFolder(program.string());
+    struct Restore {
+        ~Restore() { overrideProgramFolder(std::nullopt); }
+    } restore;
+    const std::pair<Text, bool> cases[] = {
+        {programFolder() + "\\fne", true},
+        {programFolder() + "\\FNE", true},  // found in any letter case
+        {programFolder(), true},
+        {programFolder() + "\\velnor\\linked", true},
+        {programFolder() + "\\velnor\\sz", false},
+        {programFolder() + "\\fne\\sub", false},
+        {programFolder() + "\\missing", true},  // cannot be told: served alone
+    };
+    for (const auto& [folder, holds] : cases) EXPECT_EQ(holdsProgramFiles(folder), holds) << folder;
+    std::filesystem::remove_all(program / "fne");
+    EXPECT_FALSE(holdsProgramFiles(programFolder())) << "without fne/ there is nothing to keep";
+}
+
 TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
     LessonFolderOnDisk folder;
     std::string big(3 << 20, '\0');
@@ -360,16 +452,6 @@ TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
 
     server.unregister("lesson-1");
     EXPECT_EQ(get("lesson-1/vars.txt").statusLine, "HTTP/1.1 404 Not Found");
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
 }
 
 // The test server answers one connection at a time and holds a silent one open until
@@ -410,11 +492,20 @@ TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
     auto cut = swf::makeFixtureMovie({});
     cut.resize(cut.size() / 2);
     LessonFolderOnDisk::write(folder + "/cut.swf", std::string(cut.begin(), cut.end()));
+    // A small compressed file whose header declares 250 MB: refused before any of it is
+    // decompressed.
+    swf::FixtureOptions compressed;
+    compressed.compression = swf::Compression::Zlib;
+    auto bomb = swf::makeFixtureMovie(compressed);
+    const std::uint32_t declared = 250u << 20;
+    for (int i = 0; i < 4; ++i) bomb[4 + i] = static_cast<std::uint8_t>(declared >> (8 * i));
+    LessonFolderOnDisk::write(folder + "/bomb.swf", std::string(bomb.begin(), bomb.end()));
     const std::pair<std::string, std::string> cases[] = {
         {folder + "/missing.swf", "cannot read the file"},
         {folder + "/empty.swf", "empty file"},
         {folder + "/text.swf", "not an SWF movie"},
         {folder + "/cut.swf", "truncated or damaged SWF movie"},
+        {folder + "/bomb.swf", "the movie declares 250 MB uncompressed, more than the 128 MB a lesson may hold"},
         {"http://127.0.0.1:1/nothing.swf", "cannot fetch the address"},
     };
     const std::atomic<bool> never{false};

@@ -76,7 +76,15 @@ swf::Bytes partMovie() {
     return movie.finish(swf::Compression::None);
 }
 
-swf::Bytes mainMovie() {
+// Every byte as %XX: an address that no resolution of relative addresses changes.
+std::string percentEncoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string encoded;
+    for (const unsigned char c : text) encoded += {'%', hex[c >> 4], hex[c & 15]};
+    return encoded;
+}
+
+swf::Bytes mainMovie(const std::string& outsideFile) {
     swf::MovieWriter movie({.width = 550, .height = 400, .frameRateFixed = 12 * 256, .version = 8});
     movie.setBackgroundColor({255, 255, 255});
     // Clips, not bare shapes: only clips can be reached by name from a script.
@@ -124,10 +132,24 @@ swf::Bytes mainMovie() {
     onLoadShows(a, "tone", "ok3", [](ActionAssembler& c) { c.push(true); });
     a.callMethodOn("tone", "loadSound", {std::string("tone.mp3"), false}).pop();
 
-    // A file beside the lesson's folder: it must never arrive.
-    newObject(a, "outsideVars", "LoadVars");
-    onLoadShows(a, "outsideVars", "outside", [](ActionAssembler& c) { c.pushPath("this.answer").push("42").equals2(); });
-    a.callMethodOn("outsideVars", "load", {std::string("../outside.txt")}).pop();
+    // A file beside the lesson's folder, asked for as a hostile lesson would: it must
+    // never arrive. A plain "../" is resolved away before any request is made; an
+    // encoded climb or an encoded absolute path reaches the server as it is written.
+    const std::string addresses[] = {"../outside.txt", "..%2foutside.txt", "%2e%2e%2foutside.txt", "..%5Coutside.txt",
+                                    percentEncoded(outsideFile)};
+    const auto outsideArrived = [](ActionAssembler& c) { c.pushPath("this.answer").push("42").equals2(); };
+    int attempt = 0;
+    for (const std::string& address : addresses) {
+        const std::string name = "outside" + std::to_string(++attempt);
+        newObject(a, name, "LoadVars");
+        onLoadShows(a, name, "outside", outsideArrived);
+        a.callMethodOn(name, "load", {address}).pop();
+    }
+    // The same climb appended to the lesson's own address: straight to the server.
+    newObject(a, "outsideByUrl", "LoadVars");
+    onLoadShows(a, "outsideByUrl", "outside", outsideArrived);
+    a.push("base").getVariable().push("..%2foutside.txt").add2().push(1.0).pushPath("outsideByUrl").push("load");
+    a.callMethod().pop();
     a.stop();
     movie.doAction(a);
     movie.showFrame();
@@ -138,12 +160,13 @@ swf::Bytes mainMovie() {
 
 LessonPackage writeLessonPackage(const std::string& folder, const std::string& lessonFolder) {
     const std::filesystem::path root = std::filesystem::path(folder) / lessonFolder;
-    writeFile(root / "main.swf", asText(mainMovie()));
+    const std::filesystem::path outside = std::filesystem::path(folder) / "outside.txt";
+    writeFile(root / "main.swf", asText(mainMovie(outside.string())));
     writeFile(root / "parts" / "part.swf", asText(partMovie()));
     writeFile(root / "vars.txt", "answer=42&other=1");
     writeFile(root / "data" / "lesson.xml", "<?xml version=\"1.0\"?>\n<lesson value=\"7\"/>\n");
     writeFile(root / "tone.mp3", silentMp3());
-    writeFile(std::filesystem::path(folder) / "outside.txt", "answer=42");
+    writeFile(outside, "answer=42");
     return {(root / "main.swf").string()};
 }
 

@@ -5,7 +5,9 @@
 //   square 2         - "data/lesson.xml", asked for as "DATA/Lesson.XML" (another letter case)
 //   square 3         - "tone.mp3" by Sound.loadSound, a relative address
 //   square 4 (right) - "parts/part.swf", loaded by loadMovie into a clip; it draws the square itself
-// and a red square below them when "../outside.txt" (beside the folder) could be read.
+// and a red square below them when "outside.txt" beside the folder could be read by any
+// of the ways a hostile lesson would ask for it (an encoded climb out of the folder,
+// an encoded absolute path).
 #include <string>
 
 #include <QImage>
