@@ -40,10 +40,10 @@ protected:
 
     QWidget* lock() { return rig.backend.windowWidget(kLock); }
 
-    // Runs the event loop until the lock shows; the limit holds it back a minute.
-    void waitForLock() {
-        while (!lock() || !lock()->isVisible()) QTest::qWait(100);
-        waitUntilShown(lock());
+    // Runs the event loop until the lock is on the screen; false when it is not by `ms`.
+    bool waitForLock(int ms) {
+        return QTest::qWaitFor([this] { return lock() && lock()->isVisible(); }, ms) &&
+               QTest::qWaitForWindowExposed(lock());
     }
 
     // Answers the next message box with OK once it is on the screen, after noting what the
@@ -92,7 +92,7 @@ TEST_F(DesktopLock, AOneMinuteLimitLocksTheScreenUntilTheParentalPassword) {
     settle();
     ASSERT_NE(rig.backend.windowWidget(forms::kPlayerWindow), nullptr);
     EXPECT_EQ(rig.rt.readInt({forms::kPlayerWindow, gbk("时钟2")}, Role::Interval), 60000);
-    waitForLock();
+    ASSERT_TRUE(waitForLock(75000)) << "the lock shows when the minute is up";
 
     // The lock covers the screen above everything, its frame centred, the usage time in it.
     const QRect screen = lock()->screen()->geometry();
