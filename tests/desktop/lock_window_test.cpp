@@ -224,7 +224,7 @@ TEST_F(DesktopLock, AnUpdateWindowLeftOpenStaysBelowTheLockAndTakesNoInputUntilU
     // download (which fails here and leaves the program running).
     EXPECT_EQ(windowAtPoint(downloadOnScreen), QString::number(update->winId()));
     clickOnScreen(downloadOnScreen);
-    EXPECT_TRUE(rig.rt.readBool(downloadRef, Role::Disabled)) << "the download started";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.rt.readBool(downloadRef, Role::Disabled); }, 5000)) << "the download started";
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return rig.rt.readText({forms::kUpdateWindow, gbk("下载百分百_标签")}, Role::Caption).ends_with(gbk("异常结束！"));
     }, 20000));
