@@ -38,6 +38,9 @@ WindowDesc build() {
     w.pointer = Pointer::LargeLogo;
     // Only the parental password lifts the lock: Alt+F4 and the window system cannot.
     w.ignoresCloseRequests = true;
+    // Nothing of the program lies above the lock or takes input beside it, not even a window
+    // that was already open and stays on top (the update window).
+    w.blocksOtherWindows = true;
     // The parent types the password straight away and confirms it with Enter.
     w.focusOnOpen = "编辑框1";
     w.enterPresses = "按钮1";

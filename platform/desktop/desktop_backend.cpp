@@ -243,14 +243,17 @@ void DesktopBackend::windowShown(const Window& w) {
     top->raise();
     top->activateWindow();
     lastShown_ = top;
-    // Windows that stay on top go above the new one again: without a window manager that
-    // honours the hint (a bare X server), the window shown last would cover them.
-    for (auto& [name, other] : windows_)
-        if (other.top && other.top != top && other.top->isVisible() &&
-            other.top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            other.top->raise();
     if (const Unit* focus = w.find(w.desc->focusOnOpen))
         if (QWidget* widget = it->second.units[static_cast<size_t>(focus->index)]) widget->setFocus();
+}
+
+void DesktopBackend::windowsRestacked(const std::vector<const Window*>& topFirst) {
+    // Raised from the bottom up, so the runtime's order holds also where no window manager
+    // keeps always-on-top windows above the others (a bare X server).
+    for (auto w = topFirst.rbegin(); w != topFirst.rend(); ++w) {
+        auto it = windows_.find((*w)->name());
+        if (it != windows_.end() && it->second.top && it->second.top->isVisible()) it->second.top->raise();
+    }
 }
 
 void DesktopBackend::windowDestroyed(const Window& w) {

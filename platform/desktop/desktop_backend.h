@@ -57,6 +57,7 @@ public:
     void windowDestroyed(const Window&) override;
     void propertyChanged(const Window&, const Unit* unit, Role) override;
     void unitRaised(const Window&, const Unit&) override;
+    void windowsRestacked(const std::vector<const Window*>& topFirst) override;
     void listItemsChanged(const Window&, const Unit&) override;
     void iconChanged(const Window&, const ByteSet& iconFile) override;
     // Dialogs

@@ -64,6 +64,8 @@ public:
     void windowDestroyed(const Window&) override {}
     void propertyChanged(const Window& w, const Unit* unit, Role role) override;
     void unitRaised(const Window&, const Unit&) override {}
+    // The stacking and the blocking of input are the runtime's model (windowsTopFirst).
+    void windowsRestacked(const std::vector<const Window*>&) override {}
     void listItemsChanged(const Window&, const Unit&) override {}
     void iconChanged(const Window&, const ByteSet& icon) override { lastIcon_ = icon; }
     // Dialogs

@@ -61,6 +61,9 @@ struct WindowDesc {
     // A close asked for by the user or the system (Alt+F4, the window manager) is ignored:
     // the window ends only through its own handlers.
     bool ignoresCloseRequests = false;
+    // While the window exists it lies above every other window of the program, and only it
+    // takes input: the other windows take no clicks, typing or close requests until it ends.
+    bool blocksOtherWindows = false;
     std::string focusOnOpen;  // unit that has the keyboard focus when the window shows
     std::string enterPresses; // button that the Enter key clicks, wherever the focus is
     HandlerBindings handlers;

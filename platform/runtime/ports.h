@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/movie/movie_control.h"
 #include "platform/runtime/property.h"
@@ -25,6 +26,10 @@ public:
     virtual void windowDestroyed(const Window&) = 0;  // drop every reference to it now
     virtual void propertyChanged(const Window&, const Unit* unit, Role) = 0;  // unit null: the window
     virtual void unitRaised(const Window&, const Unit&) = 0;
+    // The open windows in the order the screen must stack them, topmost first; told when a
+    // window shows and when one's visibility or always-on-top setting changes. (Input to
+    // windows under one that blocks them is refused by the runtime itself.)
+    virtual void windowsRestacked(const std::vector<const Window*>& topFirst) = 0;
     virtual void listItemsChanged(const Window&, const Unit&) = 0;
     virtual void iconChanged(const Window&, const ByteSet& iconFile) = 0;
 };

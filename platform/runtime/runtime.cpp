@@ -29,6 +29,12 @@ int gbkCharacterCount(const Text& text) {
     return count;
 }
 
+// The window's layer in the stacking: higher layers lie above lower ones.
+int layerOf(const Window& w) {
+    if (w.desc->blocksOtherWindows) return 2;
+    return w.alwaysOnTop ? 1 : 0;
+}
+
 }  // namespace
 
 Runtime::Runtime(Platform platform, HandlerRegistry& handlers) : platform_(platform), handlers_(handlers) {}
@@ -121,7 +127,9 @@ bool Runtime::loadWindow(const std::string& name) {
     Window* made = liveWindow(name);
     if (!made) return true;  // its own `created` handler ended it
     made->state = WindowState::Open;
+    stacking_.insert(stacking_.begin(), name);
     platform_.view.windowShown(*made);
+    restack();
     return true;
 }
 
@@ -138,6 +146,7 @@ void Runtime::destroyWindow(const std::string& name, bool /*flag*/) {
     if (it == windows_.end()) return;
     std::unique_ptr<Window> w = std::move(it->second);
     windows_.erase(it);
+    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), name), stacking_.end());
     w->state = WindowState::Destroyed;
     for (auto& u : w->units) {
         u->timer.reset();
@@ -189,6 +198,26 @@ const Unit* Runtime::liveUnit(const UnitRef& ref) const {
 }
 
 const Window* Runtime::window(const std::string& name) const { return liveWindow(name); }
+
+void Runtime::restack() {
+    std::stable_sort(stacking_.begin(), stacking_.end(), [this](const std::string& a, const std::string& b) {
+        return layerOf(*liveWindow(a)) > layerOf(*liveWindow(b));
+    });
+    std::vector<const Window*> topFirst;
+    for (const std::string& name : stacking_) topFirst.push_back(liveWindow(name));
+    platform_.view.windowsRestacked(topFirst);
+}
+
+const Window* Runtime::blockingWindow() const {
+    for (const auto& [name, w] : windows_)
+        if (w->desc->blocksOtherWindows) return w.get();
+    return nullptr;
+}
+
+bool Runtime::blockedByAnother(const std::string& window) const {
+    const Window* blocking = blockingWindow();
+    return blocking && blocking->name() != window;
+}
 
 std::vector<const Window*> Runtime::openWindows() const {
     std::vector<const Window*> result;
@@ -316,6 +345,8 @@ void Runtime::writeWindowProperty(Window& w, Role role, const PropertyValue& val
         default: return;
     }
     platform_.view.propertyChanged(w, nullptr, role);
+    // A window that shows again or changes its layer takes its place among the others.
+    if ((role == Role::Visible || role == Role::AlwaysOnTop) && w.state == WindowState::Open) restack();
 }
 
 void Runtime::setChecked(Window& w, Unit& u) {
@@ -436,7 +467,7 @@ MovieControl* Runtime::movie(const UnitRef& ref) {
 
 bool Runtime::canTakeInput(const UnitRef& ref) const {
     const Window* w = liveWindow(ref.window);
-    if (!w || w->state != WindowState::Open || !w->visible || w->disabled) return false;
+    if (!w || w->state != WindowState::Open || !w->visible || w->disabled || blockedByAnother(ref.window)) return false;
     if (ref.unit.empty()) return true;
     const Unit* u = w->find(ref.unit);
     return u && w->takesInput(*u);
@@ -525,7 +556,7 @@ void Runtime::activate(const std::string& name) {
 
 void Runtime::requestClose(const std::string& name) {
     const Window* w = liveWindow(name);
-    if (!w || w->desc->ignoresCloseRequests) return;
+    if (!w || w->desc->ignoresCloseRequests || blockedByAnother(name)) return;
     ++dispatchDepth_;
     dispatch(name, {}, Event::MayClose);
     destroyWindow(name);  // nothing when the handler has ended the window already

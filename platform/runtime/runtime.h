@@ -43,6 +43,10 @@ public:
     // Delivers events until the start window has been destroyed.
     void runMessageLoop();
     bool startWindowEnded() const { return startWindowEnded_; }
+    // The open windows, topmost first: a window that blocks the others above all, then the
+    // always-on-top ones, then the rest; within each of these layers the one shown last lies
+    // above. Windows still being made are not in it.
+    std::vector<std::string> windowsTopFirst() const { return stacking_; }
 
     // --- Properties ----------------------------------------------------------------
     // Reads on a window or unit that does not exist give 0, false, "" or an empty ByteSet;
@@ -107,6 +111,11 @@ private:
     void dispatch(const std::string& window, const std::string& unit, Event event, EventArgs args = {});
     void collectDestroyed();
     bool canTakeInput(const UnitRef& ref) const;
+    // The window that blocks all others, when one exists (also while it is being made).
+    const Window* blockingWindow() const;
+    bool blockedByAnother(const std::string& window) const;
+    // Puts the open windows in their layers and tells the view.
+    void restack();
     void restartTimer(Window& w, Unit& u);
     void writeWindowProperty(Window& w, Role role, const PropertyValue& value);
     void writeUnitProperty(Window& w, Unit& u, Role role, const PropertyValue& value);
@@ -118,6 +127,7 @@ private:
     std::map<std::string, const WindowDesc*> descriptions_;
     std::map<std::string, std::unique_ptr<Window>> windows_;
     std::vector<std::unique_ptr<Window>> destroyed_;
+    std::vector<std::string> stacking_;  // open windows, topmost first
     std::string startWindow_;
     bool startWindowEnded_ = false;
     int dispatchDepth_ = 0;

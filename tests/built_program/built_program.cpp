@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include "tests/desktop/desktop_fixture.h"
+
 namespace velnor::testing {
 
 BuiltProgram::BuiltProgram() {
@@ -33,12 +35,7 @@ QString BuiltProgram::errors() {
     return QString::fromUtf8(errors_);
 }
 
-QString BuiltProgram::xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), args);
-    tool.waitForFinished(30000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
+QString BuiltProgram::xdotool(const QStringList& args) { return runXdotool(args); }
 
 std::vector<ShownWindow> BuiltProgram::windows() {
     std::vector<ShownWindow> shown;

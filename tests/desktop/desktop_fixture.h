@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QMessageBox>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ Text gbk(const char* utf8);
 void waitUntilShown(QWidget* widget);
 // Lets queued events and deferred deletions run.
 void settle();
+// Runs xdotool with these arguments on the tests' display, input through the X server as
+// a user's; its standard output, trimmed.
+QString runXdotool(const QStringList& args);
 
 // Answers each message box with the next scripted button and records what it showed.
 struct ShownBox {

@@ -1,7 +1,7 @@
 // The study-time lock on the desktop: a limit typed into the parental panel locks the
 // screen a minute after a subject opened; the lock covers the screen, keeps its place
-// against Esc, Alt+F4 and close requests, shows its messages above itself and gives way
-// to the parental password.
+// against Esc, Alt+F4 and close requests, lies above an update window left open and keeps
+// input from it, shows its messages above itself and gives way to the parental password.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "forms/web_addresses.h"
 #include "tests/desktop/desktop_program.h"
+#include "tests/platform/net/tiny_http_server.h"
 #include "tests/support/lesson_files.h"
 
 namespace velnor::testing {
@@ -40,10 +42,10 @@ protected:
 
     QWidget* lock() { return rig.backend.windowWidget(kLock); }
 
-    // Runs the event loop until the lock shows; the limit holds it back a minute.
-    void waitForLock() {
-        while (!lock() || !lock()->isVisible()) QTest::qWait(100);
-        waitUntilShown(lock());
+    // Runs the event loop until the lock is on the screen; false when it is not by `ms`.
+    bool waitForLock(int ms) {
+        return QTest::qWaitFor([this] { return lock() && lock()->isVisible(); }, ms) &&
+               QTest::qWaitForWindowExposed(lock());
     }
 
     // Answers the next message box with OK once it is on the screen, after noting what the
@@ -92,7 +94,7 @@ TEST_F(DesktopLock, AOneMinuteLimitLocksTheScreenUntilTheParentalPassword) {
     settle();
     ASSERT_NE(rig.backend.windowWidget(forms::kPlayerWindow), nullptr);
     EXPECT_EQ(rig.rt.readInt({forms::kPlayerWindow, gbk("时钟2")}, Role::Interval), 60000);
-    waitForLock();
+    ASSERT_TRUE(waitForLock(75000)) << "the lock shows when the minute is up";
 
     // The lock covers the screen above everything, its frame centred, the usage time in it.
     const QRect screen = lock()->screen()->geometry();
@@ -142,6 +144,91 @@ TEST_F(DesktopLock, AOneMinuteLimitLocksTheScreenUntilTheParentalPassword) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->isEnabled());
     keepShot(screenShot(main), "unlocked");
+}
+
+// The X window that a click at this point of the screen reaches: the topmost one there.
+// (Not mousemove --sync: it waits long when the pointer is already at the point.)
+QString windowAtPoint(QPoint global) {
+    const QString x = QString::number(global.x()), y = QString::number(global.y());
+    const QString where = runXdotool({"mousemove", x, y, "getmouselocation", "--shell"});
+    if (!where.contains("X=" + x + "\nY=" + y + "\n")) return "pointer not at " + x + "," + y + ": " + where;
+    for (const QString& line : where.split('\n'))
+        if (line.startsWith("WINDOW=")) return line.mid(7);
+    return {};
+}
+
+QPoint centreOnScreen(QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+void clickOnScreen(QPoint global) {
+    runXdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+    QTest::qWait(300);  // the press and release reach the program
+}
+
+TEST_F(DesktopLock, AnUpdateWindowLeftOpenStaysBelowTheLockAndTakesNoInputUntilUnlocked) {
+    // An update is offered at start; its download address fails, so a download that starts
+    // ends with an error and the program goes on.
+    TinyHttpServer server;
+    server.set("/velnor/update.html", {200, "[版本识别]40012[/版本识别][下载地址]" + server.url("/files/setup.exe") +
+                                                "[/下载地址]"});
+    forms::overrideUpdatePageAddress(server.url("/velnor/update.html"));
+    startProgram(program);
+    forms::overrideUpdatePageAddress({});
+    QWidget* update = rig.backend.windowWidget(forms::kUpdateWindow);
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(update));
+    QWidget* download = unit("应用更新_按钮", forms::kUpdateWindow);
+    const UnitRef downloadRef{forms::kUpdateWindow, gbk("应用更新_按钮")};
+    const QPoint downloadOnScreen = centreOnScreen(download);
+    ASSERT_EQ(windowAtPoint(downloadOnScreen), QString::number(update->winId())) << "the update window is in view";
+
+    // The update window is left open; a subject's limit runs out (here after half a second:
+    // how the minutes arm the limit is the behaviour tests' matter).
+    QTest::mouseClick(unit("识字"), Qt::LeftButton);
+    settle();
+    rig.rt.writeProperty({forms::kPlayerWindow, gbk("时钟2")}, Role::Interval, 500);
+    ASSERT_TRUE(waitForLock(10000));
+    settle();
+    ASSERT_TRUE(rig.rt.isWindowCreated(forms::kUpdateWindow));
+
+    // The X server stacks the lock above the update window: the password box and the lock's
+    // buttons are what a click reaches there, and the password box has the keyboard.
+    const QString lockId = QString::number(lock()->winId());
+    auto* password = qobject_cast<QLineEdit*>(unit("编辑框1", kLock));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(windowAtPoint(centreOnScreen(password)), lockId);
+    EXPECT_EQ(windowAtPoint(centreOnScreen(unit("按钮1", kLock))), lockId);
+    EXPECT_EQ(windowAtPoint(centreOnScreen(unit("按钮2", kLock))), lockId);
+    EXPECT_EQ(windowAtPoint(downloadOnScreen), lockId);
+    keepShot(screenShot(lock()), "lock-over-update");
+    EXPECT_TRUE(password->hasFocus());
+
+    // A click where the download button was, and one delivered to the button itself, start
+    // nothing: no download, no hand-over, the program runs on.
+    clickOnScreen(downloadOnScreen);
+    QTest::mouseClick(download, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(rig.rt.readBool(downloadRef, Role::Disabled)) << "no download started";
+    EXPECT_TRUE(rig.rt.isWindowCreated(forms::kMainWindow));
+    EXPECT_TRUE(rig.rt.isWindowCreated(kLock));
+
+    // The password typed through the X server goes to the lock's box; Enter unlocks.
+    runXdotool({"type", "--delay", "20", "958274"});
+    runXdotool({"key", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !rig.rt.isWindowCreated(kLock); }, 10000)) << password->text().toStdString();
+    settle();
+    QWidget* main = rig.backend.windowWidget(forms::kMainWindow);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+
+    // The update window takes input again: its button, clicked on the screen, starts the
+    // download (which fails here and leaves the program running).
+    EXPECT_EQ(windowAtPoint(downloadOnScreen), QString::number(update->winId()));
+    clickOnScreen(downloadOnScreen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.rt.readBool(downloadRef, Role::Disabled); }, 5000)) << "the download started";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return rig.rt.readText({forms::kUpdateWindow, gbk("下载百分百_标签")}, Role::Caption).ends_with(gbk("异常结束！"));
+    }, 20000));
+    EXPECT_TRUE(rig.rt.isWindowCreated(forms::kMainWindow));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // After each kill the file must hold, byte for byte, either its content before the save
 // or that content with the new value, and the reader must take the settings file only:
 // temporary files that a kill leaves behind are counted and never read as settings.
+// Both outcomes must occur over the runs: kills that came too early for every save, or a
+// save that never changes the file, would otherwise pass unseen.
 //
 //   parental_kill_during_save [runs]      (default 1000; exit code 1 on any fault)
 #include <signal.h>
@@ -130,5 +132,7 @@ int main(int argc, char** argv) {
                 t.runs, t.old, t.fresh, t.faults, t.killedBeforeExit, t.strays,
                 static_cast<long long>(limitSave.count()), static_cast<long long>(passwordSave.count()));
     fs::remove_all(folder);
-    return t.faults == 0 && t.old + t.fresh == t.runs ? 0 : 1;
+    if (t.old == 0 || t.fresh == 0)
+        std::fprintf(stderr, "the runs did not show both outcomes: the kills or the save itself are at fault\n");
+    return t.faults == 0 && t.old + t.fresh == t.runs && t.old > 0 && t.fresh > 0 ? 0 : 1;
 }

@@ -1,10 +1,13 @@
-// LockWindow: its layout on the screen, the usage time in it, and the parental password
-// that alone lifts it or ends the program.
+// LockWindow: its layout on the screen, the usage time in it, its hold over the program's
+// other windows, and the parental password that alone lifts it or ends the program.
 #include <gtest/gtest.h>
 
+#include "forms/online_unit_names.h"
+#include "forms/web_addresses.h"
 #include "forms/window_descriptions.h"
 #include "parental/password_check.h"
 #include "tests/parental/parental_fixture.h"
+#include "tests/platform/net/tiny_http_server.h"
 #include "tests/support/lesson_files.h"
 
 namespace velnor::testing {
@@ -13,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 const std::string kMain = forms::kMainWindow;
 const std::string kLock = forms::kLockWindow;
+const std::string kUpdate = forms::kUpdateWindow;
 
 // Runs until the study time is up: `settings` as the file, a limit of one minute typed in.
 void lockAfter(ParentalProgram& p, const std::string& settings, std::chrono::milliseconds before = 0ms) {
@@ -86,6 +90,39 @@ TEST(LockWindow, CloseRequestsLeaveIt) {
     p.user.close(kLock);
     EXPECT_TRUE(p.user.isOpen(kLock));
     EXPECT_TRUE(p.user.readBool(kMain, "", Role::Disabled));
+}
+
+TEST(LockWindow, HoldsTheProgramEvenAgainstAnUpdateWindowLeftOpen) {
+    // An update offered at start and left open: it stays on top, as the lock does.
+    TinyHttpServer server;
+    const std::string page = reinterpret_cast<const char*>(u8"[版本识别]40012[/版本识别][下载地址]");
+    server.set("/velnor/update.html",
+               {200, page + server.url("/files/setup.exe") + reinterpret_cast<const char*>(u8"[/下载地址]")});
+    forms::overrideUpdatePageAddress(server.url("/velnor/update.html"));
+    ParentalProgram p;
+    lockAfter(p, kInstalledSettings);
+    forms::overrideUpdatePageAddress({});
+    ASSERT_TRUE(p.user.isOpen(kUpdate));
+    ASSERT_TRUE(p.user.readBool(kUpdate, "", Role::AlwaysOnTop));
+    const int pageReads = server.requestCount();
+
+    EXPECT_EQ(p.rt.windowsTopFirst(), (std::vector<std::string>{kLock, kUpdate, kMain}));
+    // Its download button (which would hand over to the update program and end the program)
+    // and its close request reach nothing, while the lock takes the password.
+    EXPECT_FALSE(p.user.click(kUpdate, forms::update_units::kDownloadButton));
+    p.user.close(kUpdate);
+    EXPECT_TRUE(p.user.isOpen(kUpdate));
+    EXPECT_FALSE(p.user.readBool(kUpdate, forms::update_units::kDownloadButton, Role::Disabled));
+    EXPECT_EQ(server.requestCount(), pageReads) << "no download was started";
+    EXPECT_TRUE(p.user.type(kLock, "编辑框1", "958274"));
+    EXPECT_TRUE(p.user.click(kLock, "按钮1"));
+
+    // Unlocked: the update window takes input again and the program lies as it did.
+    EXPECT_FALSE(p.user.isOpen(kLock));
+    EXPECT_EQ(p.rt.windowsTopFirst(), (std::vector<std::string>{kUpdate, kMain}));
+    EXPECT_TRUE(p.user.click(kMain, "识字"));
+    p.user.close(kUpdate);
+    EXPECT_FALSE(p.user.isOpen(kUpdate));
 }
 
 TEST(LockWindow, ThePasswordBringsMainWindowBackEnabledAndSilent) {

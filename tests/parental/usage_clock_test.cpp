@@ -1,9 +1,11 @@
 // The usage clock on MainWindow: its text, its start and its 32-bit arithmetic.
 #include <gtest/gtest.h>
 
+#include "forms/web_addresses.h"
 #include "forms/window_descriptions.h"
 #include "parental/usage_clock.h"
 #include "tests/parental/parental_fixture.h"
+#include "tests/platform/net/tiny_http_server.h"
 
 namespace velnor::testing {
 namespace {
@@ -38,13 +40,19 @@ TEST(UsageClock, CountsFromTheStartAndChangesTheLabelOnceASecond) {
 
 TEST(UsageClock, TimeSpentBlockedAtStartIsCountedAtTheFirstTick) {
     // The update check blocks MainWindow's creation; the clock's start tick is taken before
-    // it, so five seconds spent there show at once at the first tick.
+    // it, so five seconds spent there show at once at the first tick. Here the page offers
+    // an update, and the clock moves on inside the check, while it opens UpdateWindow.
+    TinyHttpServer server;
+    server.set("/velnor/update.html", {200, reinterpret_cast<const char*>(u8"[版本识别]40012[/版本识别]")});
+    forms::overrideUpdatePageAddress(server.url("/velnor/update.html"));
     ParentalProgram p;
-    p.handlers.add("initMainWindow", [&p, original = p.handlers](const EventArgs& args) {
-        original.call("initMainWindow", args);
+    p.handlers.add("initUpdateWindow", [&p, original = p.handlers](const EventArgs& args) {
         p.backend.loop().setTickBase(5000);  // the clock moved on while no tick could run
+        original.call("initUpdateWindow", args);
     });
     p.start();
+    forms::overrideUpdatePageAddress({});
+    ASSERT_TRUE(p.user.isOpen(forms::kUpdateWindow)) << "the check ran with the clock moving";
     EXPECT_EQ(clockText(p), "00:00:00");
     p.user.advance(10ms);
     EXPECT_EQ(clockText(p), "00:00:05");

@@ -1,5 +1,5 @@
 // Making and ending windows: created before shown, one window per description, activation,
-// close requests and destruction inside handlers.
+// close requests, destruction inside handlers, and the stacking of the open windows.
 #include "runtime_fixture.h"
 
 namespace velnor::testing {
@@ -131,6 +131,47 @@ TEST_F(RuntimeTest, PostedEventsRunOnTheLoopInOrder) {
     auto one = std::find(log.begin(), log.end(), "one");
     ASSERT_NE(one, log.end());
     EXPECT_EQ(*(one + 1), "two");
+}
+
+TEST_F(RuntimeTest, WindowsStackInLayersAndAWindowThatBlocksTheOthersTakesAllInput) {
+    WindowDesc onTop = second, blocking = second;
+    onTop.name = "OnTopWindow";
+    onTop.alwaysOnTop = true;
+    blocking.name = "BlockingWindow";
+    blocking.blocksOtherWindows = true;
+    blocking.handlers = {};
+    rt.addDescription(onTop);
+    rt.addDescription(blocking);
+    using Order = std::vector<std::string>;
+
+    rt.loadWindow("OnTopWindow");
+    rt.loadWindow("TestWindow");
+    EXPECT_EQ(rt.windowsTopFirst(), (Order{"OnTopWindow", "TestWindow"})) << "shown later, still under one on top";
+    rt.loadWindow("OtherWindow");
+    EXPECT_EQ(rt.windowsTopFirst(), (Order{"OnTopWindow", "OtherWindow", "TestWindow"}));
+    rt.loadWindow("BlockingWindow");
+    EXPECT_EQ(rt.windowsTopFirst(), (Order{"BlockingWindow", "OnTopWindow", "OtherWindow", "TestWindow"}));
+
+    // Under it, no clicks, typing or close requests; a window shown now goes under it too.
+    EXPECT_FALSE(user.click("TestWindow", "button"));
+    EXPECT_FALSE(user.type("TestWindow", "name", "x"));
+    user.close("OnTopWindow");
+    user.close("OtherWindow");
+    EXPECT_TRUE(rt.isWindowCreated("OnTopWindow"));
+    EXPECT_EQ(calls("otherMayClose"), 0);
+    rt.destroyWindow("TestWindow");
+    rt.loadWindow("TestWindow");
+    EXPECT_EQ(rt.windowsTopFirst(), (Order{"BlockingWindow", "OnTopWindow", "TestWindow", "OtherWindow"}));
+    EXPECT_FALSE(user.click("TestWindow", "button"));
+    EXPECT_EQ(calls("buttonClicked"), 0);
+
+    // Once it has ended, the others take input again.
+    rt.destroyWindow("BlockingWindow");
+    EXPECT_TRUE(user.click("TestWindow", "button"));
+    EXPECT_EQ(calls("buttonClicked"), 1);
+    user.close("OtherWindow");
+    EXPECT_FALSE(rt.isWindowCreated("OtherWindow"));
+    for (const char* name : {"OnTopWindow", "TestWindow"}) rt.destroyWindow(name);  // before their descriptions end
 }
 
 }  // namespace
