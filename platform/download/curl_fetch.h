@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP(S) GET on libcurl for the transfer worker, streamed to a sink and stoppable
-// from another thread. libcurl's headers stay inside this folder.
+// from another thread, on the rules of platform/net/web_read.h.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <vector>
 
 #include "tests/platform/net/tiny_http_server.h"
+#include "tests/support/silent_name_server.h"
 #include "tests/support/test_program.h"
 
 namespace velnor {
@@ -110,6 +112,55 @@ TEST_F(Transfer, ReleaseStopsARunningTransferSilentlyAndRefusesLaterStarts) {
     EXPECT_FALSE(std::filesystem::exists(stored().string() + ".part"));
     EXPECT_FALSE(transferStart(task, settingsFor("/held")));
     transferRelease(task);  // a second release does nothing
+}
+
+// Behind a name server that never answers (a lookup stalls for 30 s), a transfer fails
+// within its connect limit, and the release at program end stops one at once.
+TEST(TransferLookup, AStalledNameLookupEndsWithinTheLimitsAndAtRelease) {
+    using Clock = std::chrono::steady_clock;
+    const auto outcome = testing::behindSilentNameServer([](int queries) {
+        ::unsetenv("http_proxy");
+        ::unsetenv("all_proxy");
+        ::unsetenv("ALL_PROXY");
+        TempFolder folder;
+        auto msSince = [](Clock::time_point start) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        };
+        auto stalledTransfer = [&](EventLog& log) {
+            TransferSettings s;
+            s.sourceUrl = std::string("http://") + testing::kSilentlyResolvedHost + "/velnor.exe";
+            s.targetFolder = folder.path().string() + "\\";
+            s.connectTimeoutMs = 3000;
+            s.eventCallback = log.callback();
+            return s;
+        };
+        EventLog failing;
+        TransferTask failingTask;
+        auto start = Clock::now();
+        transferStart(failingTask, stalledTransfer(failing));
+        const bool ended = failing.waitForEnd();
+        const long long failedMs = msSince(start);
+        transferRelease(failingTask);
+        const bool failed = ended && failing.events.back().first == kTransferFailed;
+
+        EventLog released;
+        TransferTask releasedTask;
+        transferStart(releasedTask, stalledTransfer(released));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        start = Clock::now();
+        transferRelease(releasedTask);
+        const long long releaseMs = msSince(start);
+        return std::to_string(failed) + " " + std::to_string(failedMs) + " " + std::to_string(releaseMs) + " " +
+               std::to_string(testing::silentServerWasAsked(queries));
+    });
+    if (!outcome) GTEST_SKIP() << "needs root for a private name server";
+    int failed = 0, asked = 0;
+    long long failedMs = 0, releaseMs = 0;
+    ASSERT_EQ(std::sscanf(outcome->c_str(), "%d %lld %lld %d", &failed, &failedMs, &releaseMs, &asked), 4);
+    EXPECT_EQ(asked, 1) << "the lookups went to the silent server";
+    EXPECT_EQ(failed, 1);
+    EXPECT_LT(failedMs, 12000) << "failed well within the 30 s the lookup stalls";
+    EXPECT_LT(releaseMs, 5000) << "the release does not wait for the lookup";
 }
 
 }  // namespace
