@@ -49,8 +49,8 @@ FetchOutcome fetch(const FetchOptions& options, const std::atomic<bool>& cancel,
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, std::clamp(options.bufferBytes, 1024L, long{CURL_MAX_READ_SIZE}));
     if (options.resumeFrom > 0) curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t{options.resumeFrom});
     if (!options.referer.empty()) curl_easy_setopt(curl, CURLOPT_REFERER, options.referer.c_str());
-    // An empty proxy switches off the proxy variables of the environment as well.
-    curl_easy_setopt(curl, CURLOPT_PROXY, options.proxy.c_str());
+    // Without a proxy of its own the fetch follows the environment's, as every read does.
+    if (!options.proxy.empty()) curl_easy_setopt(curl, CURLOPT_PROXY, options.proxy.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, takeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
     const net::WebReadEnd end = net::runWebRead(curl, cancel);

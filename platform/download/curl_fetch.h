@@ -15,7 +15,7 @@ struct FetchOptions {
     long bufferBytes = 20480;
     std::int64_t resumeFrom = 0;
     std::string referer;
-    std::string proxy;  // empty: a direct connection
+    std::string proxy;  // empty: the proxy the environment names, if any
 };
 
 enum class FetchOutcome { Complete, Failed, Cancelled };

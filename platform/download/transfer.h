@@ -26,7 +26,8 @@ inline constexpr const char* kTransferFileName = "velnor.exe";
 // The twenty fields in the record's order. What a transfer uses: the address, the target
 // folder, the connect time-out, the receive time-out (the longest stall before the transfer
 // fails), the block size (the receive buffer), the resume offset, the referer, overwrite
-// (0: an existing file fails the transfer), the proxy (proxyMode 0 connects directly) and
+// (0: an existing file fails the transfer), the proxy (proxyMode 0: the proxy that the
+// environment names, as for every HTTP read of the program; otherwise proxyAddress) and
 // the callback. The login fields belong to FTP and are never sent: only http and https are
 // fetched. The other fields are kept for the record and change nothing.
 struct TransferSettings {

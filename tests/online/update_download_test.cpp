@@ -138,6 +138,23 @@ TEST(UpdateDownload, AFailedDownloadShowsThePercentageReachedAndStartsNothing) {
     }
 }
 
+// The proxy that the environment names carries the page and the download alike; the site's
+// name is one only the proxy knows.
+TEST(UpdateDownload, BehindAProxyThePageAndTheDownloadBothGoThroughIt) {
+    UpdateRig rig;
+    const std::string origin = "http://updates.behind-a-proxy.example";
+    rig.serveSignedUpdate(updateProgramOf(rig, 5000), {}, origin);
+    forms::overrideUpdatePageAddress(origin + kPagePath);
+    const std::string proxy = rig.server.url("");
+    for (const char* name : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+    ::setenv("http_proxy", proxy.c_str(), 1);
+    pressDownload(rig);
+    const bool done = handedOver(rig);
+    ::unsetenv("http_proxy");
+    EXPECT_TRUE(done) << rig.progressText();
+    rig.p.finish();
+}
+
 TEST(UpdateDownload, ClosingTheWindowLetsTheDownloadFinishAndHandOver) {
     UpdateRig rig;
     startPausedDownload(rig, 1000);
