@@ -73,9 +73,9 @@ void startUpdateDownload(Program& p) {
     s.eventCallback = [&p](std::int32_t code, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5) {
         return downloadCallbackEntry(p, code, a2, a3, a4, a5);
     };
-    // Only a program signed with the maker's key is kept and started. A key that does not
-    // read as one leaves a key no signature matches: every download then fails.
-    s.signatureKey = fromHex(forms::updateSigningKeyHex()).value_or(ByteSet(kSignaturePublicKeyBytes, 0));
+    // Only a program signed with the maker's key is kept and started. A key setting that
+    // does not read as a public key still asks for a signature: every download then fails.
+    s.signatureKey = fromHex(forms::updateSigningKeyHex()).value_or(ByteSet{});
     transferStart(*p.state.downloadTask, s);
     p.rt.writeProperty(inUpdateWindow(kDownloadButton), Role::Disabled, true);
 }

@@ -44,6 +44,7 @@ struct TransferTask::Worker {
         const std::string partPath = finalPath + ".part";
         std::error_code ignored;
         if (s.overwrite == 0 && std::filesystem::exists(finalPath, ignored)) return report(kTransferFailed);
+        if (s.signatureKey && s.signatureKey->size() != kSignaturePublicKeyBytes) return report(kTransferFailed);
 
         std::FILE* file = std::fopen(partPath.c_str(), "wb");
         if (!file) return report(kTransferFailed);
@@ -71,11 +72,11 @@ struct TransferTask::Worker {
     // Gives the complete file its final name; with a key only after its signature holds,
     // and then it becomes executable.
     bool keep(const TransferSettings& s, const std::string& partPath, const std::string& finalPath) {
-        if (!s.signatureKey.empty() && !signatureHolds(s, partPath)) return false;
+        if (s.signatureKey && !signatureHolds(s, partPath)) return false;
         std::error_code error;
         std::filesystem::rename(partPath, finalPath, error);
         if (error) return false;
-        if (!s.signatureKey.empty()) ::chmod(finalPath.c_str(), 0700);
+        if (s.signatureKey) ::chmod(finalPath.c_str(), 0700);
         return true;
     }
 
@@ -92,7 +93,7 @@ struct TransferTask::Worker {
             return false;
         const FileContent file = readWholeFile(partPath);
         return file.outcome == ReadOutcome::read &&
-               verifyDetached(ByteSet(file.bytes.begin(), file.bytes.end()), signature, s.signatureKey);
+               verifyDetached(ByteSet(file.bytes.begin(), file.bytes.end()), signature, *s.signatureKey);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/runtime/types.h"
 
@@ -55,8 +56,9 @@ struct TransferSettings {
     // Not one of the twenty: the public key (32 bytes) whose Ed25519 signature the file must
     // carry, fetched from the address with ".sig" appended. With a key, a file without a
     // valid signature fails the transfer and is deleted, and only a verified file is made
-    // executable. Without one the file is stored as it came, not executable.
-    ByteSet signatureKey;
+    // executable; a key that is not a public key fails every transfer before anything is
+    // fetched. Without one (nullopt) the file is stored as it came, not executable.
+    std::optional<ByteSet> signatureKey;
 
     // Releases the text fields in the record's field order.
     void releaseTexts();

@@ -155,6 +155,21 @@ TEST(UpdateDownload, BehindAProxyThePageAndTheDownloadBothGoThroughIt) {
     rig.p.finish();
 }
 
+// A key setting that is not a public key fails closed: no download is kept or started.
+TEST(UpdateDownload, AKeySettingThatIsNoPublicKeyFailsEveryDownload) {
+    for (const char* key : {"\n", "\r\n", "not a key", "abcd",
+                            "eb7478724f9a6e2c575c3bb5f0c755055270e0de78fbb3a36371c440447fadb400"}) {
+        UpdateRig rig;
+        ::setenv("VELNOR_UPDATE_KEY", key, 1);
+        rig.serveSignedUpdate(updateProgramOf(rig));
+        pressDownload(rig);
+        ASSERT_TRUE(rig.waitFor([&] { return endsWith(rig.progressText(), "异常结束！"); })) << key;
+        EXPECT_FALSE(std::filesystem::exists(rig.storedProgram())) << key;
+        EXPECT_FALSE(std::filesystem::exists(rig.startedMarker())) << key;
+        EXPECT_TRUE(rig.p.user.isOpen(kMain)) << key;
+    }
+}
+
 TEST(UpdateDownload, ClosingTheWindowLetsTheDownloadFinishAndHandOver) {
     UpdateRig rig;
     startPausedDownload(rig, 1000);
