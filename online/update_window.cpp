@@ -7,7 +7,6 @@
 #include "platform/crypto/signature.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/program_folder.h"
-#include "platform/files/run_program.h"
 #include "platform/runtime/themed_look.h"
 #include "platform/text/numbers.h"
 
@@ -36,9 +35,10 @@ void showOutcome(Program& p, const char* outcome) {
 
 void finishDownload(Program& p) {
     showOutcome(p, "下载完成！");
-    // A program that cannot be started is a failed update, not a finished one: say so and
-    // keep this program running.
-    if (!runProgram(updateProgramPath())) {
+    // The program started is the file whose signature held, as the transfer holds it open:
+    // the stored name may have been replaced or deleted since. A program that cannot be
+    // started is a failed update, not a finished one: say so and keep this program running.
+    if (!transferRunStored(*p.state.downloadTask)) {
         showOutcome(p, "异常结束！");
         return;
     }

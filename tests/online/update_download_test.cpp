@@ -155,6 +155,56 @@ TEST(UpdateDownload, BehindAProxyThePageAndTheDownloadBothGoThroughIt) {
     rig.p.finish();
 }
 
+// Between the download's end and the start of the update program its stored name may change
+// hands: a second copy of the program deletes it when its own UpdateWindow opens, or anyone
+// who can write the folder puts another program there. What starts is the file verified.
+TEST(UpdateDownload, TheProgramStartedIsTheFileVerifiedWhateverBecameOfItsName) {
+    struct Row {
+        const char* what;
+        void (*change)(UpdateRig&);
+    } rows[] = {
+        {"replaced by another program",
+         [](UpdateRig& r) {
+             const std::filesystem::path other = r.p.folder() / "other.exe";
+             writeFile(other, "#!/bin/sh\necho swapped > '" + (r.p.folder() / "swapped-program-started").string() + "'\n");
+             std::filesystem::permissions(other, std::filesystem::perms::owner_all);
+             std::filesystem::rename(other, r.storedProgram());
+         }},
+        {"deleted by a second copy opening its window", [](UpdateRig& r) { std::filesystem::remove(r.storedProgram()); }},
+    };
+    for (const Row& row : rows) {
+        UpdateRig rig;
+        rig.serveSignedUpdate(updateProgramOf(rig, 5000));
+        pressDownload(rig);
+        // The download's events wait in the queue until the rig delivers them: wait for the
+        // verified file under its name, change the name, then let the program go on.
+        struct stat info {};
+        for (int i = 0; i < 6000 && !(::stat(rig.storedProgram().c_str(), &info) == 0 && (info.st_mode & S_IXUSR)); ++i)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(info.st_mode & S_IXUSR) << row.what;
+        row.change(rig);
+        EXPECT_TRUE(handedOver(rig)) << row.what << ": " << rig.progressText();
+        EXPECT_FALSE(std::filesystem::exists(rig.p.folder() / "swapped-program-started")) << row.what;
+        rig.p.finish();
+    }
+}
+
+// A server that names a file far larger than any update program (the page is plain HTTP:
+// anyone on the way can) gets not a byte of it taken.
+TEST(UpdateDownload, AFileAnnouncedAboveTheLimitFailsBeforeAnythingIsTaken) {
+    UpdateRig rig;
+    CannedResponse huge;
+    huge.announcedLength = (std::size_t{256} << 20) + 1;
+    huge.pauseAt = 100000;  // then holds the connection
+    rig.serveSignedUpdate(updateProgramOf(rig, 200000), huge);
+    pressDownload(rig);
+    ASSERT_TRUE(rig.waitFor([&] { return endsWith(rig.progressText(), "异常结束！"); }));
+    EXPECT_EQ(transferProgress(*rig.p.program.state.downloadTask), 0);
+    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.p.folder() / "fne"), {}), 0) << "nothing stays";
+    rig.server.resume();
+}
+
 // A key setting that is not a public key fails closed: no download is kept or started.
 TEST(UpdateDownload, AKeySettingThatIsNoPublicKeyFailsEveryDownload) {
     for (const char* key : {"\n", "\r\n", "not a key", "abcd",
