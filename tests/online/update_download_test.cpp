@@ -25,6 +25,11 @@ std::string updateProgramOf(const UpdateRig& rig, std::size_t size = kTotal) {
     return program;
 }
 
+// How many names a folder holds, whatever they are.
+long filesIn(const std::filesystem::path& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
+
 bool endsWith(const Text& text, const Text& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -133,7 +138,7 @@ TEST(UpdateDownload, AFailedDownloadShowsThePercentageReachedAndStartsNothing) {
         EXPECT_FALSE(std::filesystem::exists(rig.startedMarker())) << row.what;
         const bool verified = std::string(row.what).starts_with("verified");
         EXPECT_EQ(std::filesystem::exists(rig.storedProgram()), verified) << row.what;
-        EXPECT_FALSE(std::filesystem::exists(rig.storedProgram().string() + ".part")) << row.what;
+        EXPECT_EQ(filesIn(rig.p.folder() / "fne"), verified ? 1 : 0) << row.what << ": no other file stays";
         EXPECT_FALSE(rig.p.exitCode().has_value()) << row.what;
     }
 }
@@ -201,7 +206,7 @@ TEST(UpdateDownload, AFileAnnouncedAboveTheLimitFailsBeforeAnythingIsTaken) {
     ASSERT_TRUE(rig.waitFor([&] { return endsWith(rig.progressText(), "异常结束！"); }));
     EXPECT_EQ(transferProgress(*rig.p.program.state.downloadTask), 0);
     EXPECT_FALSE(std::filesystem::exists(rig.storedProgram()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.p.folder() / "fne"), {}), 0) << "nothing stays";
+    EXPECT_EQ(filesIn(rig.p.folder() / "fne"), 0) << "nothing stays";
     rig.server.resume();
 }
 
@@ -238,8 +243,7 @@ TEST(UpdateDownload, EndingTheProgramStopsARunningDownload) {
     rig.p.rt.destroyWindow(kMain);
     rig.p.finish();  // releases the task: the transfer stops and its thread is joined
     EXPECT_EQ(rig.p.exitCode(), 0);
-    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram()));
-    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram().string() + ".part"));
+    EXPECT_EQ(filesIn(rig.p.folder() / "fne"), 0) << "nothing of the download stays";
     EXPECT_FALSE(std::filesystem::exists(rig.startedMarker()));
 }
 

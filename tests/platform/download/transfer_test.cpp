@@ -137,8 +137,7 @@ TEST_F(Transfer, ReleaseStopsARunningTransferSilentlyAndRefusesLaterStarts) {
     ASSERT_TRUE(log.waitForStart());
     transferRelease(task);  // returns once the worker has ended
     EXPECT_EQ(log.events.size(), 1u) << "no event after the release";
-    EXPECT_FALSE(std::filesystem::exists(stored()));
-    EXPECT_FALSE(std::filesystem::exists(stored().string() + ".part"));
+    EXPECT_TRUE(namesInFolder().empty()) << "nothing of the stopped transfer stays";
     EXPECT_FALSE(transferStart(task, settingsFor("/held")));
     transferRelease(task);  // a second release does nothing
 }
