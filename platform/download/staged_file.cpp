@@ -62,14 +62,14 @@ bool StagedFile::seal() {
     return true;
 }
 
-bool StagedFile::check(const std::function<bool(const std::uint8_t*, std::size_t)>& check) const {
+bool StagedFile::check(const std::function<bool(const std::uint8_t*, std::size_t)>& inspect) const {
     struct stat info {};
     if (!sealed_ || ::fstat(fd_, &info) != 0) return false;
     const auto size = static_cast<std::size_t>(info.st_size);
-    if (size == 0) return check(nullptr, 0);
+    if (size == 0) return inspect(nullptr, 0);
     void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd_, 0);
     if (bytes == MAP_FAILED) return false;
-    const bool holds = check(static_cast<const std::uint8_t*>(bytes), size);
+    const bool holds = inspect(static_cast<const std::uint8_t*>(bytes), size);
     ::munmap(bytes, size);
     return holds;
 }

@@ -25,9 +25,9 @@ public:
     // Ends the writing: from here on the file is held only for reading, which is also what
     // lets it be executed (a file open for writing cannot be).
     bool seal();
-    // Hands the sealed file's bytes, exactly as written, to `check` in one piece, mapped
-    // from the file rather than copied; false when they cannot be read or `check` says so.
-    bool check(const std::function<bool(const std::uint8_t* bytes, std::size_t size)>& check) const;
+    // Hands the sealed file's bytes, exactly as written, to `inspect` in one piece, mapped
+    // from the file rather than copied; false when they cannot be read or `inspect` says so.
+    bool check(const std::function<bool(const std::uint8_t* bytes, std::size_t size)>& inspect) const;
     // Gives the sealed file its final name at `path` in the same folder, with `mode`, in
     // one step: what stood there is replaced as a whole (or, without `replace`, the
     // placing fails when anything stands there). The descriptor still reads this file,
