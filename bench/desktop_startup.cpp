@@ -7,7 +7,9 @@
 //     of each, alternately; the difference is the program's own share.
 //   - the same start to first paint when the update page cannot be read: its server refuses
 //     the connection, cannot be reached, never takes the connection, or accepts it and never
-//     answers, against a start with no update page address at all.
+//     answers, or the name server never answers the lookup of the page's host (run as root:
+//     a private mount namespace points the resolver at a silent loopback server), against a
+//     start with no update page address at all.
 // Run it under an X server (xvfb-run -a bench/velnor_desktop_startup <program folder>).
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "app/program_entry.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/files/program_folder.h"
+#include "tests/support/silent_name_server.h"
 
 namespace {
 
@@ -127,8 +130,9 @@ struct ChildResult {
     std::string rest;
 };
 
-// Starts this program as a child and times it until its first line.
-ChildResult runChild(const char* self, std::vector<std::string> args) {
+// Starts this program as a child and times it until its first line; with
+// `silentNameServer` the child's name lookups go to a server that never answers.
+ChildResult runChild(const char* self, std::vector<std::string> args, bool silentNameServer = false) {
     int out[2];
     if (pipe(out) != 0) std::exit(1);
     auto start = Clock::now();
@@ -136,6 +140,7 @@ ChildResult runChild(const char* self, std::vector<std::string> args) {
     if (pid == 0) {
         dup2(out[1], 1);
         close(out[0]);
+        if (silentNameServer && velnor::testing::enterSilentNameServer() < 0) _exit(126);
         std::vector<char*> argv{const_cast<char*>(self)};
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -206,6 +211,21 @@ void reportUpdatePageStarts(const char* self, const std::string& folder, int sta
         if (address.empty()) without = m;
         std::printf("start to first paint, %s: %.0f ms (%+.0f ms; median of %d)\n", what, m * 1000,
                     (m - without) * 1000, starts);
+    }
+    // The program's own page address, whose host name the silent name server never resolves.
+    unsetenv("VELNOR_UPDATE_PAGE");
+    std::vector<double> times;
+    for (int i = 0; i < starts; ++i) {
+        const ChildResult start = runChild(self, {"--child-program", folder, "0"}, true);
+        if (start.rssKb == 0) break;  // the child could not enter the silent name server
+        times.push_back(start.seconds);
+    }
+    if (times.empty()) {
+        std::printf("start to first paint, name server never answers: skipped (needs root)\n");
+    } else {
+        const double m = median(times);
+        std::printf("start to first paint, name server never answers: %.0f ms (%+.0f ms; median of %zu)\n", m * 1000,
+                    (m - without) * 1000, times.size());
     }
     setenv("VELNOR_UPDATE_PAGE", "", 1);
 }

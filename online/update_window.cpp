@@ -7,7 +7,6 @@
 #include "platform/crypto/signature.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/program_folder.h"
-#include "platform/files/run_program.h"
 #include "platform/runtime/themed_look.h"
 #include "platform/text/numbers.h"
 
@@ -36,9 +35,10 @@ void showOutcome(Program& p, const char* outcome) {
 
 void finishDownload(Program& p) {
     showOutcome(p, "下载完成！");
-    // A program that cannot be started is a failed update, not a finished one: say so and
-    // keep this program running.
-    if (!runProgram(updateProgramPath())) {
+    // The program started is the file whose signature held, as the transfer holds it open:
+    // the stored name may have been replaced or deleted since. A program that cannot be
+    // started is a failed update, not a finished one: say so and keep this program running.
+    if (!transferRunStored(*p.state.downloadTask)) {
         showOutcome(p, "异常结束！");
         return;
     }
@@ -73,9 +73,9 @@ void startUpdateDownload(Program& p) {
     s.eventCallback = [&p](std::int32_t code, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5) {
         return downloadCallbackEntry(p, code, a2, a3, a4, a5);
     };
-    // Only a program signed with the maker's key is kept and started. A key that does not
-    // read as one leaves a key no signature matches: every download then fails.
-    s.signatureKey = fromHex(forms::updateSigningKeyHex()).value_or(ByteSet(kSignaturePublicKeyBytes, 0));
+    // Only a program signed with the maker's key is kept and started. A key setting that
+    // does not read as a public key still asks for a signature: every download then fails.
+    s.signatureKey = fromHex(forms::updateSigningKeyHex()).value_or(ByteSet{});
     transferStart(*p.state.downloadTask, s);
     p.rt.writeProperty(inUpdateWindow(kDownloadButton), Role::Disabled, true);
 }

@@ -31,9 +31,13 @@ ByteSet signDetached(const ByteSet& message, const ByteSet& secretKey) {
 }
 
 bool verifyDetached(const ByteSet& message, const ByteSet& signature, const ByteSet& publicKey) {
+    return verifyDetached(message.data(), message.size(), signature, publicKey);
+}
+
+bool verifyDetached(const std::uint8_t* message, std::size_t size, const ByteSet& signature, const ByteSet& publicKey) {
     initSodium();
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES) return false;
-    return crypto_sign_verify_detached(signature.data(), message.data(), message.size(), publicKey.data()) == 0;
+    return crypto_sign_verify_detached(signature.data(), message, size, publicKey.data()) == 0;
 }
 
 std::string toHex(const ByteSet& bytes) {

@@ -26,6 +26,8 @@ ByteSet signDetached(const ByteSet& message, const ByteSet& secretKey);
 // True only when `signature` is a valid signature of exactly `message` under `publicKey`;
 // any size mismatch is false.
 bool verifyDetached(const ByteSet& message, const ByteSet& signature, const ByteSet& publicKey);
+// The same over `size` bytes at `message` (a file mapped into memory, say).
+bool verifyDetached(const std::uint8_t* message, std::size_t size, const ByteSet& signature, const ByteSet& publicKey);
 
 // Keys and signatures travel as lower-case hexadecimal text (a signature file may end in
 // a line break). nullopt for anything that is not an even run of hex digits.

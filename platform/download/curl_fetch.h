@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP(S) GET on libcurl for the transfer worker, streamed to a sink and stoppable
-// from another thread. libcurl's headers stay inside this folder.
+// from another thread, on the rules of platform/net/web_read.h.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,7 @@ struct FetchOptions {
     long bufferBytes = 20480;
     std::int64_t resumeFrom = 0;
     std::string referer;
-    std::string proxy;  // empty: a direct connection
+    std::string proxy;  // empty: the proxy the environment names, if any
 };
 
 enum class FetchOutcome { Complete, Failed, Cancelled };

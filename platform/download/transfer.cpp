@@ -1,10 +1,7 @@
 #include "platform/download/transfer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -12,8 +9,9 @@
 
 #include "platform/crypto/signature.h"
 #include "platform/download/curl_fetch.h"
+#include "platform/download/staged_file.h"
 #include "platform/files/native_path.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/run_program.h"
 
 namespace velnor {
 
@@ -25,14 +23,20 @@ std::string proxyFor(const TransferSettings& s) {
     return s.proxyMode == 0 ? std::string() : s.proxyAddress;
 }
 
+download::FetchOptions fetchOptions(const TransferSettings& s, const std::string& url, std::int64_t resumeFrom) {
+    return {url, s.connectTimeoutMs, (s.receiveTimeoutMs + 999) / 1000, s.blockSize, resumeFrom, s.referer, proxyFor(s)};
+}
+
 }  // namespace
 
 struct TransferTask::Worker {
-    std::mutex mutex;  // guards thread, released
+    std::mutex mutex;  // guards thread, released, stored
     std::thread thread;
     bool released = false;
     std::atomic<bool> cancel{false};
     std::atomic<std::int64_t> received{0};
+    // The file of a finished transfer whose signature held, held open for its start.
+    std::unique_ptr<download::StagedFile> stored;
 
     // The whole transfer, on the worker thread. Exactly one of finished or failed ends it,
     // unless it was stopped by release.
@@ -40,59 +44,58 @@ struct TransferTask::Worker {
         auto report = [&](std::int32_t code, std::int32_t total = 0) {
             if (s.eventCallback && !cancel.load()) s.eventCallback(code, 0, total, 0, 0);
         };
+        const std::string folder = nativePath(s.targetFolder);
         const std::string finalPath = nativePath(s.targetFolder + kTransferFileName);
-        const std::string partPath = finalPath + ".part";
         std::error_code ignored;
         if (s.overwrite == 0 && std::filesystem::exists(finalPath, ignored)) return report(kTransferFailed);
+        if (s.signatureKey && s.signatureKey->size() != kSignaturePublicKeyBytes) return report(kTransferFailed);
 
-        std::FILE* file = std::fopen(partPath.c_str(), "wb");
+        std::unique_ptr<download::StagedFile> file = download::StagedFile::create(folder);
         if (!file) return report(kTransferFailed);
-        ::chmod(partPath.c_str(), 0600);  // not runnable, not readable by others, until verified
-        download::FetchOptions options{s.sourceUrl, s.connectTimeoutMs, (s.receiveTimeoutMs + 999) / 1000,
-                                       s.blockSize, s.resumeOffset, s.referer, proxyFor(s)};
+        bool oversized = false;
         auto begun = [&](std::int64_t announced) {
+            oversized = announced > s.maxBytes;
             const std::int64_t total = std::clamp<std::int64_t>(announced, 0, std::numeric_limits<std::int32_t>::max());
             report(kTransferStarted, static_cast<std::int32_t>(total));
         };
         auto store = [&](const char* data, std::size_t size) {
-            if (std::fwrite(data, 1, size, file) != size) return false;
+            // A server may announce less than it sends, or nothing: the bytes count too.
+            if (oversized || received.load() + static_cast<std::int64_t>(size) > s.maxBytes) return false;
+            if (!file->append(data, size)) return false;
             received += static_cast<std::int64_t>(size);
             return true;
         };
-        const download::FetchOutcome outcome = download::fetch(options, cancel, begun, store);
-        const bool written = std::fclose(file) == 0;
-        if (outcome != download::FetchOutcome::Complete || !written || !keep(s, partPath, finalPath)) {
-            std::filesystem::remove(partPath, ignored);
-            return report(kTransferFailed);
+        const download::FetchOutcome outcome =
+            download::fetch(fetchOptions(s, s.sourceUrl, s.resumeOffset), cancel, begun, store);
+        if (outcome != download::FetchOutcome::Complete || !file->seal() || !keep(s, *file, finalPath))
+            return report(kTransferFailed);  // the unplaced file goes with its bytes
+        if (s.signatureKey) {
+            std::lock_guard lock(mutex);
+            stored = std::move(file);
         }
         report(kTransferFinished);
     }
 
-    // Gives the complete file its final name; with a key only after its signature holds,
-    // and then it becomes executable.
-    bool keep(const TransferSettings& s, const std::string& partPath, const std::string& finalPath) {
-        if (!s.signatureKey.empty() && !signatureHolds(s, partPath)) return false;
-        std::error_code error;
-        std::filesystem::rename(partPath, finalPath, error);
-        if (error) return false;
-        if (!s.signatureKey.empty()) ::chmod(finalPath.c_str(), 0700);
-        return true;
+    // Gives the complete file its final name; with a key only after its signature holds, and
+    // then it becomes runnable and read-only.
+    bool keep(const TransferSettings& s, download::StagedFile& file, const std::string& finalPath) {
+        if (s.signatureKey && !signatureHolds(s, file)) return false;
+        return file.place(finalPath, s.signatureKey ? 0500 : 0600, s.overwrite != 0);
     }
 
-    bool signatureHolds(const TransferSettings& s, const std::string& partPath) {
+    bool signatureHolds(const TransferSettings& s, const download::StagedFile& file) {
         ByteSet signature;
-        download::FetchOptions options{s.sourceUrl + ".sig", s.connectTimeoutMs, (s.receiveTimeoutMs + 999) / 1000,
-                                       s.blockSize, 0, s.referer, proxyFor(s)};
         auto collect = [&](const char* data, std::size_t size) {
             if (signature.size() + size > kMaxSignatureFileBytes) return false;
             signature.insert(signature.end(), data, data + size);
             return true;
         };
-        if (download::fetch(options, cancel, [](std::int64_t) {}, collect) != download::FetchOutcome::Complete)
+        if (download::fetch(fetchOptions(s, s.sourceUrl + ".sig", 0), cancel, [](std::int64_t) {}, collect) !=
+            download::FetchOutcome::Complete)
             return false;
-        const FileContent file = readWholeFile(partPath);
-        return file.outcome == ReadOutcome::read &&
-               verifyDetached(ByteSet(file.bytes.begin(), file.bytes.end()), signature, s.signatureKey);
+        return file.check([&](const std::uint8_t* bytes, std::size_t size) {
+            return verifyDetached(bytes, size, signature, *s.signatureKey);
+        });
     }
 };
 
@@ -126,6 +129,12 @@ std::int32_t transferProgress(TransferTask& task) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(received, std::numeric_limits<std::int32_t>::max()));
 }
 
+bool transferRunStored(TransferTask& task) {
+    TransferTask::Worker& w = *task.worker_;
+    std::lock_guard lock(w.mutex);
+    return w.stored && runOpenedProgram(w.stored->descriptor(), kTransferFileName);
+}
+
 void transferRelease(TransferTask& task) {
     TransferTask::Worker& w = *task.worker_;
     std::thread running;
@@ -136,6 +145,8 @@ void transferRelease(TransferTask& task) {
         running = std::move(w.thread);
     }
     if (running.joinable()) running.join();
+    std::lock_guard lock(w.mutex);
+    w.stored.reset();
 }
 
 }  // namespace velnor

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/runtime/types.h"
 
@@ -23,10 +24,15 @@ using TransferEventCallback = std::function<std::int32_t(std::int32_t, std::int3
 // Name of the stored file in the target folder, whatever the address says.
 inline constexpr const char* kTransferFileName = "velnor.exe";
 
+// The largest file a transfer takes unless its settings say otherwise: far above any update
+// program, and small enough that a server naming a huge file cannot fill the disk.
+inline constexpr std::int64_t kTransferMaxBytes = std::int64_t{256} << 20;
+
 // The twenty fields in the record's order. What a transfer uses: the address, the target
 // folder, the connect time-out, the receive time-out (the longest stall before the transfer
 // fails), the block size (the receive buffer), the resume offset, the referer, overwrite
-// (0: an existing file fails the transfer), the proxy (proxyMode 0 connects directly) and
+// (0: an existing file fails the transfer), the proxy (proxyMode 0: the proxy that the
+// environment names, as for every HTTP read of the program; otherwise proxyAddress) and
 // the callback. The login fields belong to FTP and are never sent: only http and https are
 // fetched. The other fields are kept for the record and change nothing.
 struct TransferSettings {
@@ -54,8 +60,12 @@ struct TransferSettings {
     // Not one of the twenty: the public key (32 bytes) whose Ed25519 signature the file must
     // carry, fetched from the address with ".sig" appended. With a key, a file without a
     // valid signature fails the transfer and is deleted, and only a verified file is made
-    // executable. Without one the file is stored as it came, not executable.
-    ByteSet signatureKey;
+    // executable; a key that is not a public key fails every transfer before anything is
+    // fetched. Without one (nullopt) the file is stored as it came, not executable.
+    std::optional<ByteSet> signatureKey;
+    // Not one of the twenty either: a file that is announced or arrives larger than this
+    // fails the transfer.
+    std::int64_t maxBytes = kTransferMaxBytes;
 
     // Releases the text fields in the record's field order.
     void releaseTexts();
@@ -75,6 +85,7 @@ public:
 private:
     friend bool transferStart(TransferTask&, const TransferSettings&);
     friend std::int32_t transferProgress(TransferTask&);
+    friend bool transferRunStored(TransferTask&);
     friend void transferRelease(TransferTask&);
     std::unique_ptr<Worker> worker_;
 };
@@ -85,6 +96,12 @@ private:
 bool transferStart(TransferTask& task, const TransferSettings& settings);
 // Bytes of the file received so far (0 before any transfer; held at 2^31-1).
 std::int32_t transferProgress(TransferTask& task);
+// Starts the program that the task's finished transfer stored after its signature held,
+// without waiting for it: the very bytes that were verified, read from the file the transfer
+// still holds open, whatever has become of the stored name since (replaced or deleted, by a
+// second copy of the program among others). False when the task holds no verified file
+// (no transfer, not finished, or one without a key) or when it cannot be started.
+bool transferRunStored(TransferTask& task);
 // Stops a running transfer (no event follows; its partial file is deleted), waits for its
 // thread and frees what the task holds. Later starts are refused.
 void transferRelease(TransferTask& task);

@@ -73,4 +73,22 @@ bool runProgram(const Text& programPath, const std::vector<Text>& args) {
     return true;
 }
 
+bool runOpenedProgram(int descriptor, const std::string& shownName) {
+    // The child executes its own copy of the descriptor through /proc, as fexecve does.
+    // That copy stays open across the exec (duplicating a descriptor onto itself clears its
+    // close-on-exec flag), so a script's interpreter can read the script through it too.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, descriptor, descriptor);
+    const std::string program = "/proc/self/fd/" + std::to_string(descriptor);
+    std::string name = shownName;
+    char* argv[] = {name.data(), nullptr};
+    SpawnAttributes attributes;
+    pid_t child = 0;
+    const bool started = posix_spawn(&child, program.c_str(), &actions, attributes.get(), argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (started) reapInBackground(child);
+    return started;
+}
+
 }  // namespace velnor

@@ -1,5 +1,6 @@
 #pragma once
 // Starting outside programs (the update program, the companion program).
+#include <string>
 #include <vector>
 
 #include "platform/runtime/types.h"
@@ -12,5 +13,9 @@ namespace velnor {
 // the program was started; false when it does not exist or cannot be executed. The
 // child is reaped by a detached thread; SIGCHLD handling is left alone.
 bool runProgram(const Text& programPath, const std::vector<Text>& args = {});
+// The same for the program file open at `descriptor` (for reading only; a file open for
+// writing anywhere cannot be executed), without arguments: what runs is that file, not
+// whatever a name may point to by then. `shownName` becomes the program's argv[0].
+bool runOpenedProgram(int descriptor, const std::string& shownName);
 
 }  // namespace velnor

@@ -13,7 +13,8 @@ namespace velnor {
 // The whole body of a successful (2xx) answer to a GET of `url`; empty on any
 // failure: no connection, a status that is not 2xx, a timeout, a scheme other
 // than http/https, or a body above `maxBytes`. Redirects are followed (at most 5).
-// `timeout` bounds the whole read; the connection itself must stand within 3 s.
+// `timeout` bounds the whole read, the name lookup included; the connection itself (lookup
+// and all) must stand within 3 s.
 // Blocks the calling thread; safe to call from any thread.
 ByteSet httpGet(const std::string& url, std::chrono::milliseconds timeout,
                 std::size_t maxBytes = 256u << 20);

@@ -25,6 +25,11 @@ std::string updateProgramOf(const UpdateRig& rig, std::size_t size = kTotal) {
     return program;
 }
 
+// How many names a folder holds, whatever they are.
+long filesIn(const std::filesystem::path& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
+
 bool endsWith(const Text& text, const Text& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -133,8 +138,90 @@ TEST(UpdateDownload, AFailedDownloadShowsThePercentageReachedAndStartsNothing) {
         EXPECT_FALSE(std::filesystem::exists(rig.startedMarker())) << row.what;
         const bool verified = std::string(row.what).starts_with("verified");
         EXPECT_EQ(std::filesystem::exists(rig.storedProgram()), verified) << row.what;
-        EXPECT_FALSE(std::filesystem::exists(rig.storedProgram().string() + ".part")) << row.what;
+        EXPECT_EQ(filesIn(rig.p.folder() / "fne"), verified ? 1 : 0) << row.what << ": no other file stays";
         EXPECT_FALSE(rig.p.exitCode().has_value()) << row.what;
+    }
+}
+
+// The proxy that the environment names carries the page and the download alike; the site's
+// name is one only the proxy knows.
+TEST(UpdateDownload, BehindAProxyThePageAndTheDownloadBothGoThroughIt) {
+    UpdateRig rig;
+    const std::string origin = "http://updates.behind-a-proxy.example";
+    rig.serveSignedUpdate(updateProgramOf(rig, 5000), {}, origin);
+    forms::overrideUpdatePageAddress(origin + kPagePath);
+    const std::string proxy = rig.server.url("");
+    for (const char* name : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+    ::setenv("http_proxy", proxy.c_str(), 1);
+    pressDownload(rig);
+    const bool done = handedOver(rig);
+    ::unsetenv("http_proxy");
+    EXPECT_TRUE(done) << rig.progressText();
+    rig.p.finish();
+}
+
+// Between the download's end and the start of the update program its stored name may change
+// hands: a second copy of the program deletes it when its own UpdateWindow opens, or anyone
+// who can write the folder puts another program there. What starts is the file verified.
+TEST(UpdateDownload, TheProgramStartedIsTheFileVerifiedWhateverBecameOfItsName) {
+    struct Row {
+        const char* what;
+        void (*change)(UpdateRig&);
+    } rows[] = {
+        {"replaced by another program",
+         [](UpdateRig& r) {
+             const std::filesystem::path other = r.p.folder() / "other.exe";
+             writeFile(other, "#!/bin/sh\necho swapped > '" + (r.p.folder() / "swapped-program-started").string() + "'\n");
+             std::filesystem::permissions(other, std::filesystem::perms::owner_all);
+             std::filesystem::rename(other, r.storedProgram());
+         }},
+        {"deleted by a second copy opening its window", [](UpdateRig& r) { std::filesystem::remove(r.storedProgram()); }},
+    };
+    for (const Row& row : rows) {
+        UpdateRig rig;
+        rig.serveSignedUpdate(updateProgramOf(rig, 5000));
+        pressDownload(rig);
+        // The download's events wait in the queue until the rig delivers them: wait for the
+        // verified file under its name, change the name, then let the program go on.
+        struct stat info {};
+        for (int i = 0; i < 6000 && !(::stat(rig.storedProgram().c_str(), &info) == 0 && (info.st_mode & S_IXUSR)); ++i)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(info.st_mode & S_IXUSR) << row.what;
+        row.change(rig);
+        EXPECT_TRUE(handedOver(rig)) << row.what << ": " << rig.progressText();
+        EXPECT_FALSE(std::filesystem::exists(rig.p.folder() / "swapped-program-started")) << row.what;
+        rig.p.finish();
+    }
+}
+
+// A server that names a file far larger than any update program (the page is plain HTTP:
+// anyone on the way can) gets not a byte of it taken.
+TEST(UpdateDownload, AFileAnnouncedAboveTheLimitFailsBeforeAnythingIsTaken) {
+    UpdateRig rig;
+    CannedResponse huge;
+    huge.announcedLength = (std::size_t{256} << 20) + 1;
+    huge.pauseAt = 100000;  // then holds the connection
+    rig.serveSignedUpdate(updateProgramOf(rig, 200000), huge);
+    pressDownload(rig);
+    ASSERT_TRUE(rig.waitFor([&] { return endsWith(rig.progressText(), "异常结束！"); }));
+    EXPECT_EQ(transferProgress(*rig.p.program.state.downloadTask), 0);
+    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram()));
+    EXPECT_EQ(filesIn(rig.p.folder() / "fne"), 0) << "nothing stays";
+    rig.server.resume();
+}
+
+// A key setting that is not a public key fails closed: no download is kept or started.
+TEST(UpdateDownload, AKeySettingThatIsNoPublicKeyFailsEveryDownload) {
+    for (const char* key : {"\n", "\r\n", "not a key", "abcd",
+                            "eb7478724f9a6e2c575c3bb5f0c755055270e0de78fbb3a36371c440447fadb400"}) {
+        UpdateRig rig;
+        ::setenv("VELNOR_UPDATE_KEY", key, 1);
+        rig.serveSignedUpdate(updateProgramOf(rig));
+        pressDownload(rig);
+        ASSERT_TRUE(rig.waitFor([&] { return endsWith(rig.progressText(), "异常结束！"); })) << key;
+        EXPECT_FALSE(std::filesystem::exists(rig.storedProgram())) << key;
+        EXPECT_FALSE(std::filesystem::exists(rig.startedMarker())) << key;
+        EXPECT_TRUE(rig.p.user.isOpen(kMain)) << key;
     }
 }
 
@@ -156,8 +243,7 @@ TEST(UpdateDownload, EndingTheProgramStopsARunningDownload) {
     rig.p.rt.destroyWindow(kMain);
     rig.p.finish();  // releases the task: the transfer stops and its thread is joined
     EXPECT_EQ(rig.p.exitCode(), 0);
-    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram()));
-    EXPECT_FALSE(std::filesystem::exists(rig.storedProgram().string() + ".part"));
+    EXPECT_EQ(filesIn(rig.p.folder() / "fne"), 0) << "nothing of the download stays";
     EXPECT_FALSE(std::filesystem::exists(rig.startedMarker()));
 }
 

@@ -54,13 +54,16 @@ public:
 
     void servePage(const std::string& page) { server.set(kPagePath, {200, page}); }
 
-    // Serves `program` with its signature; the page names it as a newer version.
-    void serveSignedUpdate(const std::string& program, CannedResponse response = {}) {
+    // Serves `program` with its signature; the page names it as a newer version. With an
+    // `origin` ("http://host") the server answers as a proxy for that site, and the page and
+    // the program are addressed there.
+    void serveSignedUpdate(const std::string& program, CannedResponse response = {}, const std::string& origin = {}) {
         response.body = program;
-        server.set(kProgramPath, response);
+        server.set(origin + kProgramPath, response);
         const ByteSet signature = signDetached(ByteSet(program.begin(), program.end()), keys.secretKey);
-        server.set(kProgramPath + ".sig", {200, std::string(signature.begin(), signature.end())});
-        servePage(pageNaming("40012", server.url(kProgramPath)));
+        server.set(origin + kProgramPath + ".sig", {200, std::string(signature.begin(), signature.end())});
+        const std::string programAddress = origin.empty() ? server.url(kProgramPath) : origin + kProgramPath;
+        server.set(origin + kPagePath, {200, pageNaming("40012", programAddress)});
     }
 
     // A shell script that records its own start in the program folder.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "tests/platform/net/tiny_http_server.h"
+#include "tests/support/silent_name_server.h"
 
 namespace velnor {
 namespace {
@@ -54,6 +57,50 @@ TEST(HttpGet, FailsSafelyOnUnreachableSlowOrForeignAddresses) {
     EXPECT_TRUE(httpGet("not an address", 2s).empty());
     EXPECT_TRUE(httpGet(server.url("/huge"), 5s, 1000).empty());         // over the size limit
     EXPECT_EQ(httpGet(server.url("/huge"), 5s, 4096).size(), 4096u);     // exactly at the limit
+}
+
+// A name server that never answers holds a lookup for 30 s; the read gives up within its own
+// limits all the same: the 3 s connect limit, or a cancel.
+TEST(HttpGet, AStalledNameLookupEndsWithinTheReadLimits) {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds timeout;
+        bool cancelSoon;
+    } cases[] = {
+        {"the update page's limits", 5s, false},
+        {"a lesson fetch cancelled while its name is looked up", 60s, true},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = testing::behindSilentNameServer([&](int queries) {
+            ::unsetenv("http_proxy");
+            ::unsetenv("all_proxy");
+            ::unsetenv("ALL_PROXY");
+            std::atomic<bool> cancelled{false};
+            std::thread canceller([&] {
+                if (!c.cancelSoon) return;
+                std::this_thread::sleep_for(300ms);
+                cancelled = true;
+            });
+            const auto start = std::chrono::steady_clock::now();
+            const ByteSet body =
+                httpGet(std::string("http://") + testing::kSilentlyResolvedHost + "/velnor/update.html", c.timeout,
+                        1u << 20, cancelled);
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            canceller.join();
+            char line[64];
+            std::snprintf(line, sizeof line, "%lld %d %zu", static_cast<long long>(took.count()),
+                          testing::silentServerWasAsked(queries) ? 1 : 0, body.size());
+            return std::string(line);
+        });
+        if (!outcome) GTEST_SKIP() << "needs root for a private name server";
+        long long tookMs = 0;
+        int asked = 0;
+        std::size_t bodyBytes = 1;
+        ASSERT_EQ(std::sscanf(outcome->c_str(), "%lld %d %zu", &tookMs, &asked, &bodyBytes), 3) << c.what;
+        EXPECT_EQ(asked, 1) << c.what << ": the lookup went to the silent server";
+        EXPECT_EQ(bodyBytes, 0u) << c.what;
+        EXPECT_LT(tookMs, 12000) << c.what << ": returned well within the 30 s the lookup stalls";
+    }
 }
 
 }  // namespace

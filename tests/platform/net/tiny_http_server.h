@@ -11,6 +11,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,7 +31,12 @@ struct CannedResponse {
     // connection although the announced length was not reached.
     std::size_t pauseAt = std::string::npos;
     AtPause atPause = AtPause::Wait;
+    // What Content-Length says: the body's size unless set (a lie, then); kNoLength sends
+    // none, and the body ends when the connection closes.
+    std::optional<std::size_t> announcedLength;
 };
+
+inline constexpr std::size_t kNoLength = std::string::npos;
 
 class TinyHttpServer {
 public:
@@ -101,9 +107,11 @@ private:
             ::close(client);
             return;
         }
-        const std::string statusAndHeaders = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
-                                 std::to_string(response.body.size()) + "\r\n" + response.extraHeaders +
-                                 "Connection: close\r\n\r\n";
+        const std::size_t announced = response.announcedLength.value_or(response.body.size());
+        const std::string length =
+            announced == kNoLength ? std::string() : "Content-Length: " + std::to_string(announced) + "\r\n";
+        const std::string statusAndHeaders = "HTTP/1.1 " + std::to_string(response.status) + " X\r\n" + length +
+                                             response.extraHeaders + "Connection: close\r\n\r\n";
         const std::size_t pause = std::min(response.pauseAt, response.body.size());
         bool whole = sendAll(client, statusAndHeaders) && sendAll(client, response.body.substr(0, pause));
         if (whole && pause < response.body.size()) {
