@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -79,30 +81,31 @@ double measuredFrameRate(MovieControl& movie) {
     return (last - first) * 1000.0 / static_cast<double>(clock.elapsed());
 }
 
-// Counts loads of the engine's page from now on.
-struct PageLoadCounter {
-    explicit PageLoadCounter(QWidget* window) {
-        auto* view = window->findChild<QWebEngineView*>();
-        if (view) QObject::connect(view, &QWebEngineView::loadStarted, view, [this] { ++loads; });
-    }
-    int loads = 0;
+// The page the movie area shows now: every lesson plays in a page of its own, and a
+// page that breaks down is replaced by a fresh one.
+struct ShownPage {
+    explicit ShownPage(QWidget* window) : view(window->findChild<QWebEngineView*>()), page(view ? view->page() : nullptr) {}
+    bool replaced() const { return view && (page.isNull() || view->page() != page.data()); }
+    QWebEngineView* view;
+    QPointer<QWebEnginePage> page;
 };
 
-TEST(EngineMovie, PlaysLessonsAtTheirOwnRateInOneEngine) {
+TEST(EngineMovie, PlaysLessonsAtTheirOwnRate) {
     LessonFolder folder;
     MovieWindow w;
     w.control->setMovie(folder.write("first.swf", lesson(100, 24)));
     ASSERT_TRUE(startsPlaying(*w.control));
-    PageLoadCounter pageLoads(w.window.get());
-    // 12 fps and 30 fps: the second needs the host movie again, not a new page.
+    // 12 fps and 30 fps after 24 fps, each in a page of its own (a page made anew on
+    // the way, had one broken down, would be one more: what counts is the rate).
     for (double fps : {12.0, 30.0}) {
         SCOPED_TRACE(fps);
+        const ShownPage before(w.window.get());
         w.control->setMovie(folder.write("rate.swf", lesson(2000, fps)));
         ASSERT_TRUE(startsPlaying(*w.control));
+        EXPECT_TRUE(before.replaced()) << "a lesson plays in a page no lesson before it had";
         EXPECT_EQ(w.control->totalFrames(), 2000);
         EXPECT_NEAR(measuredFrameRate(*w.control), fps, fps * 0.10);
     }
-    EXPECT_EQ(pageLoads.loads, 0);  // the engine started once
 }
 
 TEST(EngineMovie, StopFreezesTheFrameAndPlayContinuesIt) {
@@ -341,10 +344,12 @@ TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
     ASSERT_TRUE(startsPlaying(*w.control));
     auto* view = w.window->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
-    PageLoadCounter pageLoads(w.window.get());
-    view->page()->load(QUrl("chrome://crash"));
+    const ShownPage before(w.window.get());
+    // (The page goes nowhere but to itself, so "chrome://crash" cannot crash it.)
+    ASSERT_GT(view->page()->renderProcessPid(), 0);
+    ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
     // The readings drop at once; the fresh engine page follows when the crash is noticed.
-    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && pageLoads.loads >= 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && before.replaced(); }, 10000));
     EXPECT_FALSE(w.control->isPlaying());
     w.control->setMovie(path);
     ASSERT_TRUE(startsPlaying(*w.control));
@@ -402,9 +407,11 @@ TEST(EngineMovie, ALessonThatBreaksTheEngineGetsAFreshPageAndTheNextLessonPlays)
     MovieWindow w;
     w.control->setMovie(next);
     ASSERT_TRUE(startsPlaying(*w.control));
-    PageLoadCounter pageLoads(w.window.get());
+    const ShownPage nextPage(w.window.get());
     w.control->setMovie(breaking);
-    ASSERT_TRUE(waitUntil([&] { return pageLoads.loads >= 1; }, kLoadTimeoutMs)) << "the page is made anew";
+    ASSERT_TRUE(waitUntil([&] { return nextPage.replaced(); }, kLoadTimeoutMs)) << "the lesson's own page";
+    const ShownPage breakingPage(w.window.get());
+    ASSERT_TRUE(waitUntil([&] { return breakingPage.replaced(); }, kLoadTimeoutMs)) << "the page is made anew";
     EXPECT_EQ(w.control->totalFrames(), 0);
     EXPECT_FALSE(w.control->isPlaying());
     w.control->setMovie(next);
