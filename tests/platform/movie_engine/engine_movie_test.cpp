@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -417,6 +419,63 @@ TEST(EngineMovie, ALessonThatBreaksTheEngineGetsAFreshPageAndTheNextLessonPlays)
     w.control->setMovie(next);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 300);
+}
+
+
+// The lines a lesson traced before it broke the engine reach the trace log
+// (VELNOR_TRACE) before its page is made anew: they are what its maker needs then.
+TEST(EngineMovie, TheLinesTracedBeforeABreakdownReachTheTraceLog) {
+    LessonFolder folder;
+    const std::vector<std::string> lastWords = {"last words 1", "last words 2", "last words 3"};
+    const auto breaking = folder.writeBytes("breaks.swf", swf::makeStackOverflowMovie(lesson(300, 24), lastWords));
+    setenv("VELNOR_TRACE", "", 1);
+    MovieWindow w;
+    unsetenv("VELNOR_TRACE");
+    std::ostringstream log;
+    std::streambuf* const realErr = std::cerr.rdbuf(log.rdbuf());
+    struct RestoreErr {
+        std::streambuf* real;
+        ~RestoreErr() { std::cerr.rdbuf(real); }
+    } restoreErr{realErr};
+    w.control->setMovie(breaking);
+    ASSERT_TRUE(waitUntil([&] { return log.str().find("starts again empty") != std::string::npos; }, kLoadTimeoutMs));
+    pumpEvents(1500);  // anything later would be too late for the maker
+    std::cerr.rdbuf(realErr);
+    std::cerr << log.str();
+    for (const auto& line : lastWords) EXPECT_NE(log.str().find("trace: " + line + "\n"), std::string::npos) << line;
+}
+
+// The lines on standard error of this test program run with one test that plays a
+// lesson, with the environment as given plus `extra`.
+std::string standardErrorOfALesson(const QStringList& extra) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VELNOR_ENGINE_DEBUG");
+    env.remove("QT_LOGGING_RULES");
+    for (const QString& pair : extra) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EngineMovie.PathsAreGbkTextsWithBackslashes"});
+    if (!child.waitForFinished(60000)) return "did not end";
+    return child.readAllStandardError().toStdString();
+}
+
+bool showsEngineDiagnostics(const std::string& err) {
+    // Chromium's log lines ("[pid:tid:date/time:ERROR:file(line)] ..."), the context dump,
+    // the sandbox notice.
+    static const QRegularExpression chromiumLog(QStringLiteral("^\\[\\d+:\\d+:\\d+/\\d+\\.\\d+:[A-Z]+:"),
+                                                QRegularExpression::MultilineOption);
+    const QString text = QString::fromStdString(err);
+    return chromiumLog.match(text).hasMatch() || text.contains("qt.webenginecontext") || text.contains("GL Type") ||
+           text.contains("Sandboxing disabled");
+}
+
+TEST(EngineMovie, ANormalStartShowsNoEngineDiagnostics) {
+    if (std::getenv("DISPLAY") == nullptr && qgetenv("QT_QPA_PLATFORM") != "offscreen") GTEST_SKIP() << "no display";
+    const std::string normal = standardErrorOfALesson({});
+    EXPECT_FALSE(showsEngineDiagnostics(normal)) << normal;
+    // They are there to be seen when asked for (so the check above can see them).
+    const std::string debugging = standardErrorOfALesson({"VELNOR_ENGINE_DEBUG=1"});
+    EXPECT_TRUE(showsEngineDiagnostics(debugging)) << debugging;
 }
 
 }  // namespace
