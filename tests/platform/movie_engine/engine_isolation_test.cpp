@@ -267,8 +267,9 @@ TEST(EngineIsolation, AJavascriptAddressRunsNothing) {
     swf::MovieWriter movie({.width = 300, .height = 200, .frameRateFixed = 30 * 256, .version = 8});
     movie.fileAttributes(swf::kUseNetwork);
     swf::ActionAssembler a;
-    a.getUrl("javascript:window.velnorAddressRan=1;document.title='address ran'", "");
-    a.getUrl("javascript:window.velnorAddressRan=2", "_self");
+    // (void: an address whose script gives a value would also replace the document.)
+    a.getUrl("javascript:void(window.velnorAddressRan=1,document.title='address ran')", "");
+    a.getUrl("javascript:void(window.velnorAddressRan=2)", "_self");
     a.push("window.velnorCallRan=1", "eval", 2).pushPath("flash.external.ExternalInterface").push("call").callMethod().pop();
     movie.doAction(a);
     for (int i = 0; i < kFrames; ++i) movie.showFrame();
