@@ -1,3 +1,5 @@
+#include <QWebEngineView>
+
 #include "platform/movie/ruffle/engine_movie_impl.h"
 
 // What the pages report through their bridges. Only the page in the view speaks for
@@ -14,7 +16,12 @@ constexpr int kAnswerBoundMs = 4000;  // as in engine_movie_loads.cpp
 }  // namespace
 
 void EngineMovie::onHostReady(int id) {
-    if (EnginePage* page = pageById(id)) page->hostReady = true;
+    EnginePage* page = pageById(id);
+    if (!page) return;
+    page->hostReady = true;
+    // The host made ahead waits in a hidden view: no frames, so its engine uses no
+    // processor until its lesson comes.
+    if (spare_.get() == page && backView_) backView_->hide();
 }
 
 void EngineMovie::onReport(int page, int generation, int frame, int total, int bytesLoaded, int bytesTotal) {

@@ -97,6 +97,7 @@ private:
     };
     void onLessonPrepared(int generation, const PreparedLesson& lesson);
     ServedLesson serveLesson(EnginePage& page, const PreparedLesson& lesson);
+    void startLesson(int generation, const PreparedLesson& lesson, const ServedLesson& served);
     // Back to no lesson: readings 0.
     void forgetLesson();
     void fail(const std::string& why);

@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 
 #include "platform/movie/ruffle/engine_movie_impl.h"
+#include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 #include "platform/movie/swf_header.h"
 #include "platform/text/code_pages.h"
@@ -68,14 +69,16 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     if (!view_ || !startEngine()) return fail("the engine cannot start");
     if (hostMovie_.isEmpty() && !lesson.info.actionScript3)
         return fail("the engine's host movie is missing (" + files_.hostMovieFile.toStdString() + ")");
-    const SwfInfo& info = lesson.info;
 
-    // A page of the lesson's own, made ahead: the page of the lesson before ends here,
-    // with all that lesson did in it.
-    auto page = takeSpare();
-    page->generation = generation;
-    const ServedLesson served = serveLesson(*page, lesson);
-    showPage(std::move(page), false);
+    // A page of the lesson's own, made ahead (or the page shown, when no lesson has had
+    // it yet): the page of the lesson before ends here, with all that lesson did in it.
+    if (!current_ || !current_->page || current_->generation != 0) showPage(takeSpare(), false);
+    current_->generation = generation;
+    startLesson(generation, lesson, serveLesson(*current_, lesson));
+}
+
+void EngineMovie::startLesson(int generation, const PreparedLesson& lesson, const ServedLesson& served) {
+    const SwfInfo& info = lesson.info;
 
     expectedFrames_ = info.frameCount;
     lessonRate_ = info.playingRateFixed() / 256.0;
@@ -117,6 +120,7 @@ void EngineMovie::fail(const std::string& why) {
     forgetLesson();
     if (current_) server_.unregister(current_->folder);
     callPage("clear", {generation_});
+    makeSpareSoon();
 }
 
 void EngineMovie::watchAnswers(int ms) { answerWatch_.start(ms); }

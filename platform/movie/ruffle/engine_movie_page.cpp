@@ -114,6 +114,7 @@ std::unique_ptr<EnginePage> EngineMovie::makePage() {
     page->load(own);
     if (backView_) {
         backView_->setPage(page);
+        backView_->show();
         backView_->lower();  // a view draws its page in a child widget it makes anew
     }
     return slot;
@@ -237,6 +238,7 @@ void EngineMovie::renewPage(const char* why, bool flushTraces) {
     forgetLesson();
     if (!view_ || !startEngine()) return;
     showPage(takeSpare(), flushTraces);
+    makeSpareSoon();
 }
 
 }  // namespace velnor::engine

@@ -65,9 +65,11 @@ void reporterPart(ActionAssembler& a) {
     a.defineFunction(kHostHoldCallback, {"on"}, [](ActionAssembler& f) {
         f.pushPath(kReporter).push("hold").push("on").getVariable().setMember();
     });
-    // Hands level 0 to the lesson: loadMovieNum(url, 0).
+    // Hands level 0 to the lesson: loadMovieNum(url, 0). Gives true, so that the page
+    // knows the call arrived (a call the engine could not take gives nothing).
     a.defineFunction(kHostLoadCallback, {"url"}, [](ActionAssembler& f) {
         f.push("url").getVariable().push("_level0").getUrl2(0);
+        f.push(true).returnValue();
     });
     for (const char* name : {kHostPlayCallback, kHostStopCallback, kHostHoldCallback, kHostLoadCallback})
         addCallback(a, name);

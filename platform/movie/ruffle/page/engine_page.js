@@ -80,13 +80,17 @@ const velnor = (() => {
   }
 
   // Hands the lesson to the waiting host. Not from inside the engine's own call: the
-  // engine is busy until it returns.
-  function begin() {
+  // engine is busy until it returns. A call the engine could not take (it was busy)
+  // gives nothing back and is made again.
+  const kHandOverTries = 100;
+  function begin(tries = 0) {
     if (mode !== "host" || !hostIsReady || waitingLesson === null) return;
-    const url = waitingLesson;
-    waitingLesson = null;
     player.velnorHold(hold);
-    player.velnorLoad(url);
+    if (player.velnorLoad(waitingLesson) === true) {
+      waitingLesson = null;
+    } else if (tries < kHandOverTries) {
+      setTimeout(() => begin(tries + 1), 10);
+    }
   }
 
   // Called by the reporter movie through ExternalInterface.
@@ -97,8 +101,9 @@ const velnor = (() => {
     if (mode !== "host" || hostIsReady) return;
     hostIsReady = true;
     tell("hostReady", generation);
-    // (A host made ahead waits running: one suspended there and resumed for its lesson
-    // now and then never loaded the lesson.)
+    // (A host made ahead waits in a hidden view, which gives it no frames. One suspended
+    // there by the engine's own suspend() and resumed for its lesson, now and then never
+    // played the lesson.)
     setTimeout(begin, 0);
   }
   for (const [name, fn] of [["velnorReport", report], ["velnorReady", ready]])
