@@ -9,11 +9,6 @@
 // its frames), are dropped: a lesson can run script in its page and make them up.
 
 namespace velnor::engine {
-namespace {
-
-constexpr int kAnswerBoundMs = 4000;  // as in engine_movie_loads.cpp
-
-}  // namespace
 
 void EngineMovie::onHostReady(int id) {
     EnginePage* page = pageById(id);

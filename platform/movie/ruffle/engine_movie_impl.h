@@ -27,6 +27,12 @@ namespace velnor::engine {
 class EngineMovie;
 class EngineWebPage;
 
+// How long the engine may take to show a lesson's first frame in its page (a busy
+// machine), and how long it may then go without a report before its page counts as
+// stopped; a slow lesson gets three of its own frames more.
+inline constexpr int kFirstAnswerMs = 15000;
+inline constexpr int kAnswerBoundMs = 4000;
+
 // One engine page: a document of its own for one lesson, with a web channel and a
 // bridge of its own, so that what a call says is known to come from this page. It is
 // made ahead, with the host movie loaded and waiting, while the lesson before plays.

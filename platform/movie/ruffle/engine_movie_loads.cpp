@@ -14,15 +14,6 @@
 // ActionScript 3).
 
 namespace velnor::engine {
-namespace {
-
-// How long the engine may take to show a lesson's first frame in its page (a busy
-// machine), and how long it may then go without a report before its page counts as
-// stopped; a slow lesson gets a few of its own frames more.
-constexpr int kFirstAnswerMs = 15000;
-constexpr int kAnswerBoundMs = 4000;
-
-}  // namespace
 
 // Where a lesson is served: under its own file name in its page's folder, so that its
 // `_url` ends in its own name and addresses relative to it stay below.
