@@ -40,6 +40,7 @@ struct EnginePage {
     int id = 0;
     QPointer<EngineWebPage> page;  // the page owns its channel and bridge
     QString folder;                // where its lesson is served: "p<id>-<random>"
+    QString webBytes;              // the name a web lesson's bytes are served under (empty: none)
     bool ready = false;            // its relay has started
     bool prepared = false;         // the host movie has been asked for
     bool hostReady = false;        // the host movie waits for its lesson (before any lesson code ran)

@@ -33,7 +33,10 @@ EngineMovie::ServedLesson EngineMovie::serveLesson(EnginePage& page, const Prepa
     const QString folderUrl = server_.baseUrl() + page.folder + "/";
     served.url = folderUrl + encoded;
     if (served.base.isEmpty()) served.base = folderUrl;
-    else server_.registerBytes(page.folder + "/" + encoded, lesson.webBytes, "application/x-shockwave-flash");
+    else {
+        page.webBytes = page.folder + "/" + encoded;
+        server_.registerBytes(page.webBytes, lesson.webBytes, "application/x-shockwave-flash");
+    }
     return served;
 }
 
@@ -109,7 +112,10 @@ void EngineMovie::forgetLesson() {
 void EngineMovie::fail(const std::string& why) {
     std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": " << why << "\n";
     forgetLesson();
-    if (current_) server_.unregister(current_->folder);
+    if (current_) {
+        server_.unregister(current_->folder);
+        if (!current_->webBytes.isEmpty()) server_.unregister(current_->webBytes);
+    }
     callPage("clear", {generation_});
     makeSpareSoon();
 }

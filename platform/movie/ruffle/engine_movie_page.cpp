@@ -148,7 +148,9 @@ void EngineMovie::showPage(std::unique_ptr<EnginePage> next, bool flushTraces) {
 }
 
 void EngineMovie::retire(std::unique_ptr<EnginePage> page, bool flushTraces) {
+    // What it served ends with it (a web lesson's bytes are held under a name of their own).
     server_.unregister(page->folder);
+    if (!page->webBytes.isEmpty()) server_.unregister(page->webBytes);
     if (!page->page) return;
     // Nothing of it reaches the control any more: not its panic, not its crash.
     page->page->disconnect(this);
@@ -167,6 +169,7 @@ void EngineMovie::retire(std::unique_ptr<EnginePage> page, bool flushTraces) {
 
 void EngineMovie::endPage(EnginePage& page) {
     server_.unregister(page.folder);
+    if (!page.webBytes.isEmpty()) server_.unregister(page.webBytes);
     if (!page.page) return;
     page.page->disconnect(this);
     page.page->setWebChannel(nullptr);
