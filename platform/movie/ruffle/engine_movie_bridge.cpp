@@ -17,6 +17,7 @@ void EngineMovie::onHostReady(int id) {
     // The host made ahead waits in a hidden view: no frames, so its engine uses no
     // processor until its lesson comes.
     if (spare_.get() == page && backView_) backView_->hide();
+    if (page == current_.get()) handOver(*page);
 }
 
 void EngineMovie::onReport(int page, int generation, int frame, int total, int bytesLoaded, int bytesTotal) {

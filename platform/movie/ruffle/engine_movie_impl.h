@@ -46,7 +46,9 @@ struct EnginePage {
     bool hostReady = false;        // the host movie waits for its lesson (before any lesson code ran)
     int forcedRateFixed = 0;       // the rate the host was loaded with (0: the lesson's own)
     QString base;                  // what relative addresses resolve against
-    int generation = 0;            // the lesson handed to it (0: none yet)
+    int generation = 0;            // the lesson meant for it (0: none yet)
+    QString lessonUrl;             // its address, until the host has it
+    bool handedOver = false;       // a lesson has been given to the engine in it: no other may have it
     bool flushing = false;         // retired after a breakdown: its last traces still come
     std::vector<QString> pendingCalls;  // page calls made before it was ready
 };
@@ -95,6 +97,8 @@ private:
     void retire(std::unique_ptr<EnginePage> page, bool flushTraces);
     void endPage(EnginePage& page);
     void prepareHost(EnginePage& page, int forcedRateFixed, const QString& base);
+    // Gives the page's lesson to its host once the host is ready.
+    void handOver(EnginePage& page);
     void callOn(EnginePage& page, const char* function, const QJsonArray& args);
     void callPage(const char* function, const QJsonArray& args);
     // Where the page finds a lesson, and what its relative addresses resolve against.

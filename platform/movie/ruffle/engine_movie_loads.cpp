@@ -64,9 +64,16 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     if (hostMovie_.isEmpty() && !lesson.info.actionScript3)
         return fail("the engine's host movie is missing (" + files_.hostMovieFile.toStdString() + ")");
 
-    // A page of the lesson's own, made ahead (or the page shown, when no lesson has had
-    // it yet): the page of the lesson before ends here, with all that lesson did in it.
-    if (!current_ || !current_->page || current_->generation != 0) showPage(takeSpare(), false);
+    // A page of the lesson's own, made ahead (or the page shown, when no lesson has been
+    // given to the engine in it: a lesson that came and went before its page was ready):
+    // the page of the lesson before ends here, with all that lesson did in it.
+    if (!current_ || !current_->page || current_->handedOver) {
+        showPage(takeSpare(), false);
+    } else {
+        server_.unregister(current_->folder);
+        if (!current_->webBytes.isEmpty()) server_.unregister(current_->webBytes);
+        current_->webBytes.clear();
+    }
     current_->generation = generation;
     startLesson(generation, lesson, serveLesson(*current_, lesson));
 }
@@ -83,6 +90,8 @@ void EngineMovie::startLesson(int generation, const PreparedLesson& lesson, cons
         estimate_.setLoop(loop_);
         const auto& background = lesson.background;
         const QJsonValue backgroundArg = background ? QJsonValue(QString::fromStdString(*background)) : QJsonValue();
+        current_->handedOver = true;
+        current_->lessonUrl.clear();
         callPage("loadDirect", {generation, served.url, backgroundArg, served.base});
         return;
     }
@@ -96,7 +105,8 @@ void EngineMovie::startLesson(int generation, const PreparedLesson& lesson, cons
     const int forcedRate = info.frameRateFixed ? 0 : info.playingRateFixed();
     if (!current_->prepared || current_->forcedRateFixed != forcedRate || current_->base != served.base)
         prepareHost(*current_, forcedRate, served.base);
-    callPage("start", {generation, served.url, !loop_});
+    current_->lessonUrl = served.url;
+    handOver(*current_);
 }
 
 void EngineMovie::forgetLesson() {

@@ -195,6 +195,15 @@ void EngineMovie::prepareHost(EnginePage& page, int forcedRateFixed, const QStri
     callOn(page, "prepare", {server_.baseUrl() + kHostName, base, rate, QJsonValue()});
 }
 
+void EngineMovie::handOver(EnginePage& page) {
+    // Only when the host is known ready: until then no lesson has been in this page, and
+    // a later lesson may still have it.
+    if (!page.hostReady || page.lessonUrl.isEmpty() || page.generation != generation_ || mode_ != Mode::Host) return;
+    page.handedOver = true;
+    callOn(page, "start", {page.generation, page.lessonUrl, !loop_});
+    page.lessonUrl.clear();
+}
+
 void EngineMovie::callOn(EnginePage& page, const char* function, const QJsonArray& args) {
     const QString script = QStringLiteral("velnor.%1.apply(null, %2);")
                                .arg(QLatin1String(function),

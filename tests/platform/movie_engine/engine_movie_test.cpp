@@ -422,6 +422,24 @@ TEST(EngineMovie, ALessonThatBreaksTheEngineGetsAFreshPageAndTheNextLessonPlays)
 }
 
 
+// 下一个 pressed quickly: lessons that come and go before their page is ready leave no
+// trace, and the last one plays, at its own frame count.
+TEST(EngineMovie, QuickChangesPlayTheLastLesson) {
+    LessonFolder folder;
+    MovieWindow w;
+    w.control->setMovie(folder.write("first.swf", lesson(100, 24)));
+    ASSERT_TRUE(startsPlaying(*w.control));
+    for (int frames : {120, 140, 160, 180}) {
+        w.control->setMovie(folder.write("quick" + std::to_string(frames) + ".swf", lesson(frames, 30)));
+        pumpEvents(30);
+    }
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 180);
+    pumpEvents(500);
+    EXPECT_EQ(w.control->totalFrames(), 180);
+    EXPECT_TRUE(w.control->isPlaying());
+}
+
 // The lines a lesson traced before it broke the engine reach the trace log
 // (VELNOR_TRACE) before its page is made anew: they are what its maker needs then.
 TEST(EngineMovie, TheLinesTracedBeforeABreakdownReachTheTraceLog) {
