@@ -1,6 +1,7 @@
 // The movie control against Ruffle on a bare page, in the same run:
 //  - lesson change: setMovie of a local 1 MB lesson until its first frame is shown
-//    (the engine already started), against a bare in-place load of the same bytes;
+//    (the engine already started, the lesson before watched for 1.5 s), against a bare
+//    in-place load of the same bytes;
 //  - CPU while a 550 x 400, 24 fps lesson plays, against the bare page playing it;
 //  - memory (PSS of all processes) growth over 100 lesson changes.
 // Needs a display: run under xvfb-run -a (or QT_QPA_PLATFORM=offscreen).
@@ -22,6 +23,7 @@ namespace velnor::bench {
 namespace {
 
 constexpr int kTimeoutMs = 20000;
+constexpr int kWatchedMs = 1500;
 
 EngineMovieFiles builtFiles() {
     return {QString::fromUtf8(VELNOR_BENCH_RUFFLE_DIR), QString::fromUtf8(VELNOR_BENCH_HOST_MOVIE)};
@@ -67,10 +69,15 @@ void BM_LessonChangeVersusBareLoad(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         ++i;
+        // A lesson is watched a while before the next: what either side does meanwhile
+        // (the control makes the next lesson's page) is not timed, and does not run
+        // while the other side is timed.
+        pumpEvents(kWatchedMs);
         QElapsedTimer clock;
         clock.start();
         if (!loadAndWait(*movie, lessons.path(i % 2))) state.SkipWithError("lesson change timed out");
         oursMs += clock.nsecsElapsed() / 1e6;
+        pumpEvents(kWatchedMs);
         clock.restart();
         if (!bare.loadAndWait(lessons.bytes[i % 2], kTimeoutMs)) state.SkipWithError("bare load timed out");
         bareMs += clock.nsecsElapsed() / 1e6;

@@ -7,7 +7,8 @@
 // The channel lives in a script world of its own (setUpEnginePage): the page's scripts,
 // and so the engine and every lesson, cannot see it. What the page's driver tells the
 // relay can still be made up by a lesson, so the listener checks every call against
-// the load it is playing.
+// the load it is playing. Every page has a channel and a bridge of its own, so the
+// program always knows which page a call comes from.
 #include <QObject>
 #include <QString>
 
@@ -22,10 +23,11 @@ public:
     virtual void onPageReady() = 0;
     virtual void onHostReady(int generation) = 0;
     virtual void onReport(int generation, int frame, int total, int bytesLoaded, int bytesTotal) = 0;
-    virtual void onMetadata(int generation, int frames, double frameRate) = 0;
+    virtual void onMetadata(int generation, int frames) = 0;
     virtual void onPageFailed(int generation, const QString& why) = 0;
     virtual void onDoubleClick() = 0;
     virtual void onTrace(int generation, const QString& message) = 0;
+    virtual void onFlushed(int token) = 0;
 };
 
 class EngineBridge : public QObject {
@@ -39,12 +41,14 @@ public slots:
     void report(int generation, int frame, int total, int bytesLoaded, int bytesTotal) {
         listener_.onReport(generation, frame, total, bytesLoaded, bytesTotal);
     }
-    void metadata(int generation, int frames, double frameRate, bool /*actionScript3*/) {
-        listener_.onMetadata(generation, frames, frameRate);
+    // The page's frame rate is not taken: the lesson's header gives it.
+    void metadata(int generation, int frames, double /*frameRate*/, bool /*actionScript3*/) {
+        listener_.onMetadata(generation, frames);
     }
     void failed(int generation, const QString& why) { listener_.onPageFailed(generation, why); }
     void doubleClicked() { listener_.onDoubleClick(); }
     void trace(int generation, const QString& message) { listener_.onTrace(generation, message); }
+    void flushed(int token) { listener_.onFlushed(token); }
 
 private:
     EngineBridgeListener& listener_;

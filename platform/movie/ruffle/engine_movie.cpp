@@ -2,19 +2,19 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QWebChannel>
-#include <QWebEnginePage>
+#include <QLoggingCategory>
 #include <QWebEngineView>
 
 #include "platform/movie/ruffle/lesson_bytes.h"
 
 // The control's life and its view. Its other concerns live in engine_movie_page.cpp (the
-// engine's page), engine_movie_loads.cpp (getting a lesson to the engine),
+// engine's pages), engine_movie_loads.cpp (getting a lesson to the engine),
 // engine_movie_bridge.cpp (what the page reports) and engine_movie_readings.cpp (frames,
 // playing, play and stop).
 
@@ -24,6 +24,22 @@ void prepareEngineEnvironment() {
     // Chromium refuses to start as root with its sandbox on; others keep it.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The browser engine's own diagnostics (its context dump, GPU and WebGL errors, its
+    // log) are for whoever debugs the engine: shown only with VELNOR_ENGINE_DEBUG set.
+    if (std::getenv("VELNOR_ENGINE_DEBUG") == nullptr) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--log-level")) flags += " --log-level=3";  // fatal only
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+        // Lower in priority than QT_LOGGING_RULES, which still decides when set.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext*=false"));
+        // Said by the browser engine, uncategorised, whenever it runs as root.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text == QLatin1String("Sandboxing disabled by user.")) return;
+            if (previous) previous(type, context, text);
+            else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        });
+    }
 }
 
 std::unique_ptr<MovieControl> createEngineMovie(QWidget* parent, EngineMovieFiles files) {
@@ -35,8 +51,6 @@ std::unique_ptr<MovieControl> createEngineMovie(QWidget* parent, EngineMovieFile
 namespace velnor::engine {
 namespace {
 
-constexpr int kLoadWatchMs = 15000;
-
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -45,7 +59,7 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), bridge_(*this),
+    : files_(std::move(files)), view_(new QWebEngineView(parent)), backView_(new QWebEngineView(view_)),
       traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
@@ -53,17 +67,16 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
     hostMovie_ = readWholeFile(files_.hostMovieFile);
 
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    channel_ = new QWebChannel(this);
-    channel_->registerObject(QStringLiteral("bridge"), &bridge_);
-    view_->setPage(makePage());
+    backView_->setContextMenuPolicy(Qt::NoContextMenu);
+    backView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backView_->setFocusPolicy(Qt::NoFocus);
+    backView_->lower();  // under the view's own drawing of its page
 
-    // A lesson whose header was sound but that the engine never shows gets its line
-    // on standard error; its readings stay at 0.
-    loadWatch_.setSingleShot(true);
-    loadWatch_.setInterval(kLoadWatchMs);
-    connect(&loadWatch_, &QTimer::timeout, this, [this] {
-        if (mode_ != Mode::None && totalFrames() == 0)
-            std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": the engine did not load it\n";
+    answerWatch_.setSingleShot(true);
+    connect(&answerWatch_, &QTimer::timeout, this, [this] { onAnswerMissing(); });
+    spareTimer_.setSingleShot(true);
+    connect(&spareTimer_, &QTimer::timeout, this, [this] {
+        if (!spare_ && startEngine()) spare_ = makePage();
     });
 
     holdTimer_.setSingleShot(true);
@@ -77,15 +90,15 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
 
 EngineMovie::~EngineMovie() {
     loader_.cancel();
-    if (view_) {
-        view_->page()->setWebChannel(nullptr);
-        delete view_.data();
-    }
-    delete channel_;
+    for (auto* slot : {&current_, &spare_})
+        if (*slot) endPage(**slot);
+    for (auto& page : retiring_) endPage(*page);
+    delete view_.data();  // and the view behind it
 }
 
 void EngineMovie::setGeometry(const Rect& r) {
     if (view_) view_->setGeometry(r.left, r.top, r.width, r.height);
+    if (backView_) backView_->setGeometry(0, 0, r.width, r.height);
 }
 
 void EngineMovie::setVisible(bool visible) {

@@ -20,12 +20,39 @@
 #include "platform/movie/ruffle/playback_readings.h"
 
 class QWebChannel;
-class QWebEnginePage;
 class QWebEngineView;
 
 namespace velnor::engine {
 
-class EngineMovie final : public QObject, public MovieControl, private EngineBridgeListener {
+class EngineMovie;
+class EngineWebPage;
+
+// How long the engine may take to show a lesson's first frame in its page (a busy
+// machine), and how long it may then go without a report before its page counts as
+// stopped; a slow lesson gets three of its own frames more.
+inline constexpr int kFirstAnswerMs = 15000;
+inline constexpr int kAnswerBoundMs = 4000;
+
+// One engine page: a document of its own for one lesson, with a web channel and a
+// bridge of its own, so that what a call says is known to come from this page. It is
+// made ahead, with the host movie loaded and waiting, while the lesson before plays.
+struct EnginePage {
+    int id = 0;
+    QPointer<EngineWebPage> page;  // the page owns its channel and bridge
+    QString folder;                // where its lesson is served: "p<id>-<random>"
+    bool ready = false;            // its relay has started
+    bool prepared = false;         // the host movie has been asked for
+    bool hostReady = false;        // the host movie waits for its lesson (before any lesson code ran)
+    int forcedRateFixed = 0;       // the rate the host was loaded with (0: the lesson's own)
+    QString base;                  // what relative addresses resolve against
+    int generation = 0;            // the lesson meant for it (0: none yet)
+    QString lessonUrl;             // its address, until the host has it
+    bool handedOver = false;       // a lesson has been given to the engine in it: no other may have it
+    bool flushing = false;         // retired after a breakdown: its last traces still come
+    std::vector<QString> pendingCalls;  // page calls made before it was ready
+};
+
+class EngineMovie final : public QObject, public MovieControl {
     Q_OBJECT
 public:
     EngineMovie(QWidget* parent, EngineMovieFiles files);
@@ -43,67 +70,85 @@ public:
     void setGeometry(const Rect& rect) override;
     void setVisible(bool visible) override;
 
+    // What a page's bridge says, with the page it comes from; see EngineBridgeListener.
+    void onPageReady(int page);
+    void onHostReady(int page);
+    void onReport(int page, int generation, int frame, int total, int bytesLoaded, int bytesTotal);
+    void onMetadata(int page, int generation, int frames);
+    void onPageFailed(int page, int generation, const QString& why);
+    void onDoubleClick(int page);
+    void onTrace(int page, int generation, const QString& message);
+    void onFlushed(int page);
+
 private:
     enum class Mode { None, Host, Direct };
 
-    void startPage();
+    bool startEngine();
+    std::unique_ptr<EnginePage> makePage();
+    EnginePage* pageById(int id);
+    bool isCurrent(int id) const { return current_ && current_->id == id; }
+    // The page made ahead (made now when there is none).
+    std::unique_ptr<EnginePage> takeSpare();
+    void makeSpareSoon();
+    // Shows `next` in the view; the page shown so far ends (after its last traces
+    // when `flushTraces`).
+    void showPage(std::unique_ptr<EnginePage> next, bool flushTraces);
+    void retire(std::unique_ptr<EnginePage> page, bool flushTraces);
+    void endPage(EnginePage& page);
+    void prepareHost(EnginePage& page, int forcedRateFixed, const QString& base);
+    // Gives the page's lesson to its host once the host is ready.
+    void handOver(EnginePage& page);
+    void callOn(EnginePage& page, const char* function, const QJsonArray& args);
     void callPage(const char* function, const QJsonArray& args);
     // Where the page finds a lesson, and what its relative addresses resolve against.
     struct ServedLesson {
-        QString folderName;  // what the file server holds for it: "lesson-<n>" or "web-<n>"
-        QString url;         // the lesson's own address, ending in its own file name
+        QString url;  // the lesson's own address, ending in its own file name
         QString base;
     };
     void onLessonPrepared(int generation, const PreparedLesson& lesson);
-    ServedLesson serveLesson(int generation, const PreparedLesson& lesson);
-    // Back to no lesson: readings 0, the host must be loaded again.
+    ServedLesson serveLesson(EnginePage& page, const PreparedLesson& lesson);
+    void startLesson(int generation, const PreparedLesson& lesson, const ServedLesson& served);
+    // Back to no lesson: readings 0.
     void forgetLesson();
     void fail(const std::string& why);
-    void onPageReady() override;
-    void onHostReady(int generation) override;
-    void onReport(int generation, int frame, int total, int bytesLoaded, int bytesTotal) override;
-    void onMetadata(int generation, int frames, double frameRate) override;
-    void onPageFailed(int generation, const QString& why) override;
-    void onDoubleClick() override { notifyDoubleClicked(); }
-    void onTrace(int generation, const QString& message) override;
-    void onRenderProcessGone();
-    void onEnginePanicked();
-    QWebEnginePage* makePage();
-    // A fresh engine page at once, with no lesson: what follows a crash or a panic
-    // (`why` is then told on standard error), or too much memory kept (why = nullptr).
-    void renewPage(const char* why);
-    // Between two lessons: renews the page when its process has grown past the limit.
-    void renewPageIfGrown();
+    void onRenderProcessGone(int page);
+    void onEnginePanicked(int page);
+    // A fresh engine page at once, with no lesson: what follows a crash, a panic or a
+    // page that stopped answering (`why` is told on standard error).
+    void renewPage(const char* why, bool flushTraces);
+    void watchAnswers(int ms);
+    void onAnswerMissing();
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
     QPointer<QWebEngineView> view_;
+    // A child of view_, under its drawing of its page: shows the page made ahead, so that the engine there
+    // runs (a page in no view gets no frames) and has the host ready when its lesson comes.
+    QPointer<QWebEngineView> backView_;
     LoopbackFileServer server_;
-    EngineBridge bridge_;
-    QWebChannel* channel_ = nullptr;
     QByteArray hostMovie_;  // as generated at build time; empty when it could not be read
 
-    bool pageStarted_ = false;
-    bool pageReady_ = false;
-    std::vector<QString> pendingCalls_;  // page calls made before the page was ready
-    std::optional<long long> pageMemoryAtStart_;  // the page process's memory at its first lesson change
+    bool engineStarted_ = false;
+    int nextPageId_ = 0;
+    std::unique_ptr<EnginePage> current_;  // the page in the view
+    std::unique_ptr<EnginePage> spare_;    // made ahead for the next lesson
+    std::vector<std::unique_ptr<EnginePage>> retiring_;  // delivering their last traces
 
     Text movie_;
     bool loop_ = true;
     int generation_ = 0;  // one per setMovie; page reports carry it
-    int retriedGeneration_ = 0;  // the load that was started again after a breakdown
     Mode mode_ = Mode::None;
     int expectedFrames_ = 0;  // header frame count of the accepted lesson
-    double lessonRate_ = 0;
+    double lessonRate_ = 0;   // frames per second, from the header
     bool haltedByUser_ = false;
-    bool hostReady_ = false;
-    QString lessonName_, hostName_;  // what the file server holds for the page now
+    bool answered_ = false;   // the page has told anything of this lesson
     HostReportReadings hostReadings_;
     LessonTraceLog traceLog_;
     EstimatedReadings estimate_;
     bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
     QTimer holdTimer_;
-    QTimer loadWatch_;
+    QTimer answerWatch_;
+    QTimer spareTimer_;
     // Last member: destroyed first, so that no load outlives what it reports to.
     LessonLoader loader_{this};
 };

@@ -1,43 +1,43 @@
 #include <iostream>
 
 #include <QUrl>
+#include <QWebEngineView>
 
 #include "platform/movie/ruffle/engine_movie_impl.h"
+#include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
-#include "platform/movie/ruffle/swf_stage_bytes.h"
 #include "platform/movie/swf_header.h"
 #include "platform/text/code_pages.h"
 
 // Getting a lesson to the engine: its bytes read or fetched, checked, served, and the
-// page told how to load it (in the host movie, or on its own for ActionScript 3).
+// page made for it told how to load it (in the waiting host movie, or on its own for
+// ActionScript 3).
 
 namespace velnor::engine {
 
-// Where a lesson is served: under its own file name in a folder of its own load, so
-// that its `_url` ends in its own name and addresses relative to it stay below.
-EngineMovie::ServedLesson EngineMovie::serveLesson(int generation, const PreparedLesson& lesson) {
+// Where a lesson is served: under its own file name in its page's folder, so that its
+// `_url` ends in its own name and addresses relative to it stay below.
+EngineMovie::ServedLesson EngineMovie::serveLesson(EnginePage& page, const PreparedLesson& lesson) {
     ServedLesson served;
     QString name;
     if (isWebAddress(movie_)) {
         const QUrl address(QString::fromStdString(movie_));
         name = address.fileName().isEmpty() ? QStringLiteral("lesson.swf") : address.fileName();
-        served.folderName = QStringLiteral("web-%1").arg(generation);
         served.base = address.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
     } else {
         const LessonPathParts parts = splitLessonPath(movie_);
         name = QString::fromStdString(gbkToUtf8(parts.fileName));
-        served.folderName = QStringLiteral("lesson-%1").arg(generation);
+        // A movie beside the program's own files is served alone, from its bytes, never its folder.
         if (lesson.servedBytes.isEmpty())
-            server_.registerFolder(served.folderName, parts.folder.empty() ? Text(".") : parts.folder);
+            server_.registerFolder(page.folder, parts.folder.empty() ? Text(".") : parts.folder);
     }
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
-    const QString folderUrl = server_.baseUrl() + served.folderName + "/";
+    const QString folderUrl = server_.baseUrl() + page.folder + "/";
     served.url = folderUrl + encoded;
     if (served.base.isEmpty()) served.base = folderUrl;
+    // Registered below the page's folder, so the bytes go when the folder is unregistered.
     if (!lesson.servedBytes.isEmpty())
-        server_.registerBytes(served.folderName + "/" + encoded, lesson.servedBytes, "application/x-shockwave-flash");
-    if (!lessonName_.isEmpty() && lessonName_ != served.folderName) server_.unregister(lessonName_);
-    lessonName_ = served.folderName;
+        server_.registerBytes(page.folder + "/" + encoded, lesson.servedBytes, "application/x-shockwave-flash");
     return served;
 }
 
@@ -47,10 +47,11 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
     haltedByUser_ = false;
     expectedFrames_ = 0;
     directLoaded_ = false;
+    answered_ = false;
     hostReadings_.reset(0);
     estimate_.clear();
     holdTimer_.stop();
-    loadWatch_.stop();
+    answerWatch_.stop();
 
     // The movie shown so far halts while a web lesson is on its way.
     if (isWebAddress(pathOrAddress) && mode_ != Mode::None) callPage("stop", {});
@@ -60,62 +61,83 @@ void EngineMovie::setMovie(const Text& pathOrAddress) {
 void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson) {
     if (generation != generation_) return;  // a later setMovie has taken over
     if (!lesson.failure.empty()) return fail(lesson.failure);
-    renewPageIfGrown();
+    if (!view_ || !startEngine()) return fail("the engine cannot start");
+    if (hostMovie_.isEmpty() && !lesson.info.actionScript3)
+        return fail("the engine's host movie is missing (" + files_.hostMovieFile.toStdString() + ")");
+
+    // A page of the lesson's own, made ahead (or the page shown, when no lesson has been
+    // given to the engine in it: a lesson that came and went before its page was ready):
+    // the page of the lesson before ends here, with all that lesson did in it.
+    if (!current_ || !current_->page || current_->handedOver) {
+        showPage(takeSpare(), false);
+    } else {
+        server_.unregister(current_->folder);
+    }
+    current_->generation = generation;
+    startLesson(generation, lesson, serveLesson(*current_, lesson));
+}
+
+void EngineMovie::startLesson(int generation, const PreparedLesson& lesson, const ServedLesson& served) {
     const SwfInfo& info = lesson.info;
-    const ServedLesson served = serveLesson(generation, lesson);
 
     expectedFrames_ = info.frameCount;
-    loadWatch_.start();
     lessonRate_ = info.playingRateFixed() / 256.0;
-    const auto& background = lesson.background;
-    const QJsonValue backgroundArg = background ? QJsonValue(QString::fromStdString(*background)) : QJsonValue();
+    watchAnswers(kFirstAnswerMs);
 
     if (info.actionScript3) {
         mode_ = Mode::Direct;
-        hostReady_ = false;
         estimate_.setLoop(loop_);
+        const auto& background = lesson.background;
+        const QJsonValue backgroundArg = background ? QJsonValue(QString::fromStdString(*background)) : QJsonValue();
+        current_->handedOver = true;
+        current_->lessonUrl.clear();
         callPage("loadDirect", {generation, served.url, backgroundArg, served.base});
         return;
     }
 
     hostReadings_.reset(expectedFrames_, info.stopFrames, info.jumps);
     hostReadings_.setHoldAtEnd(!loop_);
-    // Every lesson gets a fresh host (about 60 ms) with the lesson's stage and rate:
-    // nothing one lesson left in the engine's script world reaches the next.
-    const auto host = withStageAndRate(ByteSet(hostMovie_.begin(), hostMovie_.end()),
-                                       info.stage.width > 0 ? info.stage.width : 550,
-                                       info.stage.height > 0 ? info.stage.height : 400, info.playingRateFixed());
-    if (!host) return fail("the engine's host movie is missing (" + files_.hostMovieFile.toStdString() + ")");
-    const QString hostName = QStringLiteral("host-%1.swf").arg(generation);
-    server_.registerBytes(hostName, QByteArray(reinterpret_cast<const char*>(host->data()),
-                                               static_cast<qsizetype>(host->size())),
-                          "application/x-shockwave-flash");
-    if (!hostName_.isEmpty() && hostName_ != hostName) server_.unregister(hostName_);
-    hostName_ = hostName;
     mode_ = Mode::Host;
-    hostReady_ = false;
     // The engine plays the lesson at its own rate, as when it plays alone; only a rate
-    // of 0 is replaced, as the headless timeline does.
-    const QJsonValue forcedRate = info.frameRateFixed ? QJsonValue() : QJsonValue(info.playingRateFixed() / 256.0);
-    callPage("loadHost", {generation, server_.baseUrl() + hostName, served.url, forcedRate,
-                          backgroundArg, !loop_, served.base});
+    // of 0 is replaced, as the headless timeline does. The host waiting in the page was
+    // loaded for the lesson's own rate and folder: another needs it loaded again.
+    const int forcedRate = info.frameRateFixed ? 0 : info.playingRateFixed();
+    if (!current_->prepared || current_->forcedRateFixed != forcedRate || current_->base != served.base)
+        prepareHost(*current_, forcedRate, served.base);
+    current_->lessonUrl = served.url;
+    handOver(*current_);
 }
 
 void EngineMovie::forgetLesson() {
     mode_ = Mode::None;
     expectedFrames_ = 0;
     directLoaded_ = false;
-    hostReady_ = false;
     hostReadings_.reset(0);
     estimate_.clear();
     holdTimer_.stop();
-    loadWatch_.stop();
+    answerWatch_.stop();
 }
 
 void EngineMovie::fail(const std::string& why) {
     std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": " << why << "\n";
     forgetLesson();
+    if (current_) server_.unregister(current_->folder);
     callPage("clear", {generation_});
+    makeSpareSoon();
+}
+
+void EngineMovie::watchAnswers(int ms) { answerWatch_.start(ms); }
+
+void EngineMovie::onAnswerMissing() {
+    if (mode_ == Mode::None) return;
+    // A page that is not drawn (a minimized window) runs no engine ticks: no answer is due.
+    if (view_ && (!view_->isVisible() || view_->window()->isMinimized())) return watchAnswers(kAnswerBoundMs);
+    if (!answered_) {
+        std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": the engine did not load it\n";
+        renewPage("the engine's page did not answer", true);
+        return;
+    }
+    renewPage("the engine's page stopped answering", true);
 }
 
 }  // namespace velnor::engine

@@ -1,19 +1,21 @@
 #include <iostream>
+#include <random>
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QWebChannel>
-#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "platform/movie/ruffle/engine_memory.h"
 #include "platform/movie/ruffle/engine_movie_impl.h"
 #include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
 
-// The engine's page: served by the loopback server, started at the first call, and
-// made anew when its process stops.
+// The engine's pages, served by the loopback server. Every lesson plays in a page of
+// its own, made ahead while the lesson before plays: whatever a lesson defines,
+// replaces or schedules in its page ends with that page, and the next lesson's address
+// and folder are never in a page an earlier lesson could reach.
 
 namespace velnor::engine {
 namespace {
@@ -25,106 +27,228 @@ QByteArray contentTypeOf(const QString& name) {
     return "application/octet-stream";
 }
 
-// How much the engine's page process may grow over what it held with its first lesson
-// before the page is made anew between two lessons. The engine keeps a little of every
-// lesson it loaded; a fresh page starts from nothing.
-constexpr long long kEnginePageGrowthLimit = 32ll << 20;
+const QString kPageName = QStringLiteral("engine.html");
+const QString kHostName = QStringLiteral("host.swf");
+// How long a page retired after a breakdown may take to deliver its last traces.
+constexpr int kFlushBoundMs = 1000;
+
+// A folder name no other page can guess: a page's lesson is served there.
+QString unguessableFolder(int id) {
+    static std::random_device device;
+    return QStringLiteral("p%1-%2%3").arg(id).arg(device(), 8, 16, QChar('0')).arg(device(), 8, 16, QChar('0'));
+}
+
+// Passes what one page's bridge says on to the control, naming the page.
+class PageListener final : public EngineBridgeListener {
+public:
+    PageListener(EngineMovie& movie, int page) : movie_(movie), page_(page) {}
+    void onPageReady() override { movie_.onPageReady(page_); }
+    void onHostReady(int) override { movie_.onHostReady(page_); }
+    void onReport(int g, int f, int t, int l, int s) override { movie_.onReport(page_, g, f, t, l, s); }
+    void onMetadata(int g, int frames) override { movie_.onMetadata(page_, g, frames); }
+    void onPageFailed(int g, const QString& why) override { movie_.onPageFailed(page_, g, why); }
+    void onDoubleClick() override { movie_.onDoubleClick(page_); }
+    void onTrace(int g, const QString& message) override { movie_.onTrace(page_, g, message); }
+    void onFlushed(int) override { movie_.onFlushed(page_); }
+
+private:
+    EngineMovie& movie_;
+    int page_;
+};
+
+// The channel, bridge and listener of one page, owned by the page.
+class PageGlue : public QObject {
+public:
+    PageGlue(QObject* page, EngineMovie& movie, int id)
+        : QObject(page), listener_(movie, id), bridge_(listener_), channel_(this) {
+        channel_.registerObject(QStringLiteral("bridge"), &bridge_);
+    }
+    QWebChannel& channel() { return channel_; }
+
+private:
+    PageListener listener_;
+    EngineBridge bridge_;
+    QWebChannel channel_;
+};
 
 }  // namespace
 
-QWebEnginePage* EngineMovie::makePage() {
-    auto* page = new EngineWebPage(view_, [this] { onEnginePanicked(); });
-    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    page->setBackgroundColor(Qt::black);
-    setUpEnginePage(*page, *channel_);
-    connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone();
-            });
-    return page;
-}
-
-void EngineMovie::startPage() {
-    if (pageStarted_) return;
-    pageStarted_ = true;
-    pageReady_ = false;
+bool EngineMovie::startEngine() {
+    if (engineStarted_) return server_.isListening();
+    engineStarted_ = true;
     if (!server_.isListening()) {
         std::cerr << "velnor movie: cannot open a loopback port for the engine\n";
-        return;
+        return false;
     }
-    server_.registerFile("engine.html", ":/velnor/engine/engine_page.html", contentTypeOf(".html"));
+    server_.registerFile(kPageName, ":/velnor/engine/engine_page.html", contentTypeOf(".html"));
+    server_.registerFile("engine_config.js", ":/velnor/engine/engine_config.js", contentTypeOf(".js"));
     server_.registerFile("engine_page.js", ":/velnor/engine/engine_page.js", contentTypeOf(".js"));
+    server_.registerBytes(kHostName, hostMovie_, "application/x-shockwave-flash");
     const QDir ruffle(files_.ruffleFolder);
     const QStringList names = ruffle.entryList({"*.js", "*.wasm"}, QDir::Files);
     if (!names.contains("ruffle.js"))
         std::cerr << "velnor movie: engine files missing in " << files_.ruffleFolder.toStdString() << "\n";
     for (const QString& name : names)
         server_.registerFile("ruffle/" + name, ruffle.filePath(name), contentTypeOf(name));
-    view_->setUrl(QUrl(server_.baseUrl() + "engine.html"));
+    return true;
 }
 
-void EngineMovie::callPage(const char* function, const QJsonArray& args) {
+std::unique_ptr<EnginePage> EngineMovie::makePage() {
+    auto slot = std::make_unique<EnginePage>();
+    slot->id = ++nextPageId_;
+    slot->folder = unguessableFolder(slot->id);
+    const QUrl own(server_.baseUrl() + kPageName);
+    auto* page = new EngineWebPage(this, own);
+    slot->page = page;
+    auto* glue = new PageGlue(page, *this, slot->id);
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    page->setBackgroundColor(Qt::black);
+    setUpEnginePage(*page, glue->channel());
+    const int id = slot->id;
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone(id);
+            });
+    connect(page, &EngineWebPage::enginePanicked, this, [this, id] { onEnginePanicked(id); });
+    page->load(own);
+    if (backView_) {
+        backView_->setPage(page);
+        backView_->show();
+        backView_->lower();  // a view draws its page in a child widget it makes anew
+    }
+    return slot;
+}
+
+EnginePage* EngineMovie::pageById(int id) {
+    if (current_ && current_->id == id) return current_.get();
+    if (spare_ && spare_->id == id) return spare_.get();
+    for (auto& page : retiring_)
+        if (page->id == id) return page.get();
+    return nullptr;
+}
+
+std::unique_ptr<EnginePage> EngineMovie::takeSpare() {
+    spareTimer_.stop();
+    if (!spare_) spare_ = makePage();
+    return std::move(spare_);
+}
+
+void EngineMovie::makeSpareSoon() {
+    // Not while the lesson's own page is busy starting it.
+    if (!spare_ && !spareTimer_.isActive()) spareTimer_.start(0);
+}
+
+void EngineMovie::showPage(std::unique_ptr<EnginePage> next, bool flushTraces) {
+    auto old = std::move(current_);
+    current_ = std::move(next);
+    if (view_) view_->setPage(current_->page);
+    if (backView_) backView_->lower();
+    if (old) retire(std::move(old), flushTraces);
+}
+
+void EngineMovie::retire(std::unique_ptr<EnginePage> page, bool flushTraces) {
+    // What it served ends with it, a lesson served from its bytes included.
+    server_.unregister(page->folder);
+    if (!page->page) return;
+    // Nothing of it reaches the control any more: not its panic, not its crash.
+    page->page->disconnect(this);
+    if (flushTraces && traceLog_.enabled() && page->ready && page->generation != 0) {
+        // Traces the engine gave out before the breakdown may still be on their way:
+        // the page ends once a message sent behind them has come, or after a bound.
+        page->flushing = true;
+        page->page->runJavaScript(QStringLiteral("velnorRelayFlush(0);"), QWebEngineScript::ApplicationWorld);
+        const int id = page->id;
+        QTimer::singleShot(kFlushBoundMs, this, [this, id] { onFlushed(id); });
+        retiring_.push_back(std::move(page));
+        return;
+    }
+    endPage(*page);
+}
+
+void EngineMovie::endPage(EnginePage& page) {
+    server_.unregister(page.folder);
+    if (!page.page) return;
+    page.page->disconnect(this);
+    page.page->setWebChannel(nullptr);
+    page.page->deleteLater();
+    page.page = nullptr;
+}
+
+void EngineMovie::onFlushed(int id) {
+    for (auto it = retiring_.begin(); it != retiring_.end(); ++it) {
+        if ((*it)->id != id) continue;
+        endPage(**it);
+        retiring_.erase(it);
+        return;
+    }
+}
+
+void EngineMovie::prepareHost(EnginePage& page, int forcedRateFixed, const QString& base) {
+    page.prepared = true;
+    page.hostReady = false;
+    page.forcedRateFixed = forcedRateFixed;
+    page.base = base;
+    const QJsonValue rate = forcedRateFixed ? QJsonValue(forcedRateFixed / 256.0) : QJsonValue();
+    callOn(page, "prepare", {server_.baseUrl() + kHostName, base, rate, QJsonValue()});
+}
+
+void EngineMovie::handOver(EnginePage& page) {
+    // Only when the host is known ready: until then no lesson has been in this page, and
+    // a later lesson may still have it.
+    if (!page.hostReady || page.lessonUrl.isEmpty() || page.generation != generation_ || mode_ != Mode::Host) return;
+    page.handedOver = true;
+    callOn(page, "start", {page.generation, page.lessonUrl, !loop_});
+    page.lessonUrl.clear();
+}
+
+void EngineMovie::callOn(EnginePage& page, const char* function, const QJsonArray& args) {
     const QString script = QStringLiteral("velnor.%1.apply(null, %2);")
                                .arg(QLatin1String(function),
                                     QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
-    if (pageReady_ && view_) {
-        view_->page()->runJavaScript(script);
-    } else {
-        startPage();
-        if (server_.isListening()) pendingCalls_.push_back(script);  // run once the page is ready
+    if (!page.page) return;
+    if (page.ready) page.page->runJavaScript(script);
+    else page.pendingCalls.push_back(script);  // run once the page is ready
+}
+
+void EngineMovie::callPage(const char* function, const QJsonArray& args) {
+    if (current_) callOn(*current_, function, args);
+}
+
+void EngineMovie::onPageReady(int id) {
+    EnginePage* page = pageById(id);
+    if (!page || page->ready || !page->page) return;
+    page->ready = true;
+    if (traceLog_.enabled()) page->page->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
+    // A page made ahead loads the host at once, for a lesson of its own rate from its
+    // own folder: the common case.
+    if (!page->prepared) prepareHost(*page, 0, server_.baseUrl() + page->folder + "/");
+    auto calls = std::move(page->pendingCalls);
+    page->pendingCalls.clear();
+    for (const QString& script : calls) page->page->runJavaScript(script);
+}
+
+void EngineMovie::onRenderProcessGone(int id) {
+    if (isCurrent(id)) return renewPage("the engine's page stopped", false);
+    if (spare_ && spare_->id == id) {
+        endPage(*spare_);
+        spare_.reset();
+        makeSpareSoon();
     }
 }
 
-void EngineMovie::onPageReady() {
-    pageReady_ = true;
-    if (traceLog_.enabled()) view_->page()->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
-    auto calls = std::move(pendingCalls_);
-    pendingCalls_.clear();
-    for (const QString& script : calls) view_->page()->runJavaScript(script);
+void EngineMovie::onEnginePanicked(int id) {
+    // The engine reports its breakdown more than once; the first renews the page, and
+    // the page's connection is cut then.
+    if (isCurrent(id)) renewPage("the engine broke down", true);
 }
 
-void EngineMovie::onRenderProcessGone() { renewPage("the engine's page stopped"); }
-
-void EngineMovie::onEnginePanicked() {
-    // The engine reports its breakdown more than once; the first renews the page.
-    if (!pageReady_) return;
-    // A lesson asked for while the lesson before was breaking the engine never got
-    // its chance: it gets one in the fresh page. One that breaks it itself gets one only.
-    const bool retry = !movie_.empty() && totalFrames() == 0 && retriedGeneration_ != generation_;
-    renewPage("the engine broke down");
-    if (!retry) return;
-    setMovie(movie_);
-    retriedGeneration_ = generation_;
-}
-
-void EngineMovie::renewPage(const char* why) {
-    if (why) std::cerr << "velnor movie: " << why << " while playing " << displayName(movie_) << "; it starts again empty\n";
+void EngineMovie::renewPage(const char* why, bool flushTraces) {
+    std::cerr << "velnor movie: " << why << " while playing " << displayName(movie_) << "; it starts again empty\n";
     forgetLesson();
-    pendingCalls_.clear();
-    pageReady_ = false;
-    pageMemoryAtStart_.reset();
-    if (!view_) return;
-    // A new page object, not only a new document: its engine process starts afresh and
-    // the old one, with all it kept, ends with the old page.
-    QWebEnginePage* old = view_->page();
-    view_->setPage(makePage());
-    old->disconnect(this);
-    old->setWebChannel(nullptr);
-    old->deleteLater();
-    // At once, so that the next lesson plays without waiting.
-    view_->setUrl(QUrl(server_.baseUrl() + "engine.html"));
-}
-
-void EngineMovie::renewPageIfGrown() {
-    if (!pageReady_ || !view_) return;
-    const auto now = residentBytesOfProcess(view_->page()->renderProcessPid());
-    if (!now) return;
-    if (!pageMemoryAtStart_) {
-        pageMemoryAtStart_ = *now;
-        return;
-    }
-    if (*now - *pageMemoryAtStart_ > kEnginePageGrowthLimit) renewPage(nullptr);
+    if (!view_ || !startEngine()) return;
+    showPage(takeSpare(), flushTraces);
+    makeSpareSoon();
 }
 
 }  // namespace velnor::engine

@@ -19,7 +19,11 @@ bool isEnginePanicMessage(const QString& message) {
 
 void EngineWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                              const QString&) {
-    if (isEnginePanicMessage(message) && onPanic_) onPanic_();
+    if (isEnginePanicMessage(message)) emit enginePanicked();
+}
+
+bool EngineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    return isMainFrame && url.adjusted(QUrl::RemoveFragment) == ownUrl_;
 }
 
 }  // namespace velnor::engine

@@ -1,9 +1,8 @@
 #pragma once
-// The engine's web page: a QWebEnginePage that watches the page's console for the
-// engine's panic. After a panic the engine refuses every later load in that page, so
-// the control must make the page anew.
-#include <functional>
-
+// The engine's web page: a QWebEnginePage that goes nowhere but to its own address, and
+// that watches the page's console for the engine's panic. After a panic the engine
+// refuses every later load in that page, so the control must make the page anew.
+#include <QUrl>
 #include <QWebEnginePage>
 
 namespace velnor::engine {
@@ -12,16 +11,24 @@ namespace velnor::engine {
 bool isEnginePanicMessage(const QString& consoleMessage);
 
 class EngineWebPage : public QWebEnginePage {
+    Q_OBJECT
 public:
-    EngineWebPage(QObject* parent, std::function<void()> onPanic)
-        : QWebEnginePage(parent), onPanic_(std::move(onPanic)) {}
+    // `ownUrl`: the engine page's address, the one address this page may load.
+    EngineWebPage(QObject* parent, QUrl ownUrl) : QWebEnginePage(parent), ownUrl_(std::move(ownUrl)) {}
+
+signals:
+    // A signal, not a stored function: disconnecting an old page cuts it.
+    void enginePanicked();
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                   const QString& source) override;
+    // Only the page's own address, in the main frame: a lesson that moves the page
+    // (location.href = ..., a form, a link) goes nowhere.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
-    std::function<void()> onPanic_;
+    QUrl ownUrl_;
 };
 
 }  // namespace velnor::engine

@@ -48,13 +48,11 @@ void addCallback(ActionAssembler& a, const char* name) {
         .push("addCallback").callMethod().pop();
 }
 
-// The reporter's part, on its own level: take the lesson's address off the host,
-// strip the host's root of its inherited methods (the engine copies what remains on
-// the old root onto the lesson's), set up the controls and the reports, and load the
-// lesson into level 0.
+// The reporter's part, on its own level: strip the host's root of its inherited
+// methods (the engine copies what remains on the old root onto the lesson's), set up
+// the controls and the reports, and tell the page it is ready for the lesson, which
+// the page hands to it through kHostLoadCallback.
 void reporterPart(ActionAssembler& a) {
-    a.push("lesson").pushPath(std::string("_level0.") + kHostLessonParameter).setVariable();
-    a.pushPath("_level0").push(kHostLessonParameter).deleteMember().pop();
     // ASSetPropFlags(_level0, "__proto__", 0, 7); delete _level0.__proto__;
     a.push(7, 0, "__proto__").pushPath("_level0").push(4, "ASSetPropFlags").callFunction().pop();
     a.pushPath("_level0").push("__proto__").deleteMember().pop();
@@ -67,13 +65,19 @@ void reporterPart(ActionAssembler& a) {
     a.defineFunction(kHostHoldCallback, {"on"}, [](ActionAssembler& f) {
         f.pushPath(kReporter).push("hold").push("on").getVariable().setMember();
     });
-    for (const char* name : {kHostPlayCallback, kHostStopCallback, kHostHoldCallback}) addCallback(a, name);
+    // Hands level 0 to the lesson: loadMovieNum(url, 0). Gives true, so that the page
+    // knows the call arrived (a call the engine could not take gives nothing).
+    a.defineFunction(kHostLoadCallback, {"url"}, [](ActionAssembler& f) {
+        f.push("url").getVariable().push("_level0").getUrl2(0);
+        f.push(true).returnValue();
+    });
+    for (const char* name : {kHostPlayCallback, kHostStopCallback, kHostHoldCallback, kHostLoadCallback})
+        addCallback(a, name);
 
     a.pushPath(kReporter).push("onEnterFrame");
     a.defineFunction("", {}, reportEveryFrame);
     a.setMember();
 
-    a.push("lesson").getVariable().push("_level0").getUrl2(0);
     a.push(kHostReadyCall, 1).pushPath(kReporter + ".EI").push("call").callMethod().pop();
 }
 

@@ -4,18 +4,19 @@
 // parts (see host_movie.cpp): loaded by the page it is the host, which loads a second
 // copy of itself on a high level as the reporter; the reporter then loads the lesson
 // into level 0, in the host's place, so that the lesson is the root movie as when it
-// plays alone.
+// plays alone. The host is loaded ahead, and waits for the lesson's address
+// (kHostLoadCallback) in a page made for that one lesson.
 #include "tools/swfgen/swf_bits.h"
 
 namespace velnor::engine {
 
 // The names shared by the host movie and the page script.
-inline constexpr const char* kHostLessonParameter = "velnorLesson";  // lesson address (FlashVars)
 inline constexpr const char* kHostReportCall = "velnorReport";      // page function: (frame, total, loaded, size)
 inline constexpr const char* kHostReadyCall = "velnorReady";        // page function: callbacks are registered
 inline constexpr const char* kHostPlayCallback = "velnorPlay";
 inline constexpr const char* kHostStopCallback = "velnorStop";
 inline constexpr const char* kHostHoldCallback = "velnorHold";      // element method: (bool hold at last frame)
+inline constexpr const char* kHostLoadCallback = "velnorLoad";      // element method: (lesson address)
 // The level of the reporter: far above any level a lesson uses.
 inline constexpr int kReporterLevel = 9999;
 

@@ -6,9 +6,13 @@
 #include <QColor>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -79,30 +83,31 @@ double measuredFrameRate(MovieControl& movie) {
     return (last - first) * 1000.0 / static_cast<double>(clock.elapsed());
 }
 
-// Counts loads of the engine's page from now on.
-struct PageLoadCounter {
-    explicit PageLoadCounter(QWidget* window) {
-        auto* view = window->findChild<QWebEngineView*>();
-        if (view) QObject::connect(view, &QWebEngineView::loadStarted, view, [this] { ++loads; });
-    }
-    int loads = 0;
+// The page the movie area shows now: every lesson plays in a page of its own, and a
+// page that breaks down is replaced by a fresh one.
+struct ShownPage {
+    explicit ShownPage(QWidget* window) : view(window->findChild<QWebEngineView*>()), page(view ? view->page() : nullptr) {}
+    bool replaced() const { return view && (page.isNull() || view->page() != page.data()); }
+    QWebEngineView* view;
+    QPointer<QWebEnginePage> page;
 };
 
-TEST(EngineMovie, PlaysLessonsAtTheirOwnRateInOneEngine) {
+TEST(EngineMovie, PlaysLessonsAtTheirOwnRate) {
     LessonFolder folder;
     MovieWindow w;
     w.control->setMovie(folder.write("first.swf", lesson(100, 24)));
     ASSERT_TRUE(startsPlaying(*w.control));
-    PageLoadCounter pageLoads(w.window.get());
-    // 12 fps and 30 fps: the second needs the host movie again, not a new page.
+    // 12 fps and 30 fps after 24 fps, each in a page of its own (a page made anew on
+    // the way, had one broken down, would be one more: what counts is the rate).
     for (double fps : {12.0, 30.0}) {
         SCOPED_TRACE(fps);
+        const ShownPage before(w.window.get());
         w.control->setMovie(folder.write("rate.swf", lesson(2000, fps)));
         ASSERT_TRUE(startsPlaying(*w.control));
+        EXPECT_TRUE(before.replaced()) << "a lesson plays in a page no lesson before it had";
         EXPECT_EQ(w.control->totalFrames(), 2000);
         EXPECT_NEAR(measuredFrameRate(*w.control), fps, fps * 0.10);
     }
-    EXPECT_EQ(pageLoads.loads, 0);  // the engine started once
 }
 
 TEST(EngineMovie, StopFreezesTheFrameAndPlayContinuesIt) {
@@ -341,10 +346,12 @@ TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
     ASSERT_TRUE(startsPlaying(*w.control));
     auto* view = w.window->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
-    PageLoadCounter pageLoads(w.window.get());
-    view->page()->load(QUrl("chrome://crash"));
+    const ShownPage before(w.window.get());
+    // (The page goes nowhere but to itself, so "chrome://crash" cannot crash it.)
+    ASSERT_GT(view->page()->renderProcessPid(), 0);
+    ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
     // The readings drop at once; the fresh engine page follows when the crash is noticed.
-    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && pageLoads.loads >= 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && before.replaced(); }, 10000));
     EXPECT_FALSE(w.control->isPlaying());
     w.control->setMovie(path);
     ASSERT_TRUE(startsPlaying(*w.control));
@@ -402,14 +409,91 @@ TEST(EngineMovie, ALessonThatBreaksTheEngineGetsAFreshPageAndTheNextLessonPlays)
     MovieWindow w;
     w.control->setMovie(next);
     ASSERT_TRUE(startsPlaying(*w.control));
-    PageLoadCounter pageLoads(w.window.get());
+    const ShownPage nextPage(w.window.get());
     w.control->setMovie(breaking);
-    ASSERT_TRUE(waitUntil([&] { return pageLoads.loads >= 1; }, kLoadTimeoutMs)) << "the page is made anew";
+    ASSERT_TRUE(waitUntil([&] { return nextPage.replaced(); }, kLoadTimeoutMs)) << "the lesson's own page";
+    const ShownPage breakingPage(w.window.get());
+    ASSERT_TRUE(waitUntil([&] { return breakingPage.replaced(); }, kLoadTimeoutMs)) << "the page is made anew";
     EXPECT_EQ(w.control->totalFrames(), 0);
     EXPECT_FALSE(w.control->isPlaying());
     w.control->setMovie(next);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 300);
+}
+
+
+// 下一个 pressed quickly: lessons that come and go before their page is ready leave no
+// trace, and the last one plays, at its own frame count.
+TEST(EngineMovie, QuickChangesPlayTheLastLesson) {
+    LessonFolder folder;
+    MovieWindow w;
+    w.control->setMovie(folder.write("first.swf", lesson(100, 24)));
+    ASSERT_TRUE(startsPlaying(*w.control));
+    for (int frames : {120, 140, 160, 180}) {
+        w.control->setMovie(folder.write("quick" + std::to_string(frames) + ".swf", lesson(frames, 30)));
+        pumpEvents(30);
+    }
+    ASSERT_TRUE(startsPlaying(*w.control));
+    EXPECT_EQ(w.control->totalFrames(), 180);
+    pumpEvents(500);
+    EXPECT_EQ(w.control->totalFrames(), 180);
+    EXPECT_TRUE(w.control->isPlaying());
+}
+
+// The lines a lesson traced before it broke the engine reach the trace log
+// (VELNOR_TRACE) before its page is made anew: they are what its maker needs then.
+TEST(EngineMovie, TheLinesTracedBeforeABreakdownReachTheTraceLog) {
+    LessonFolder folder;
+    const std::vector<std::string> lastWords = {"last words 1", "last words 2", "last words 3"};
+    const auto breaking = folder.writeBytes("breaks.swf", swf::makeStackOverflowMovie(lesson(300, 24), lastWords));
+    setenv("VELNOR_TRACE", "", 1);
+    MovieWindow w;
+    unsetenv("VELNOR_TRACE");
+    std::ostringstream log;
+    std::streambuf* const realErr = std::cerr.rdbuf(log.rdbuf());
+    struct RestoreErr {
+        std::streambuf* real;
+        ~RestoreErr() { std::cerr.rdbuf(real); }
+    } restoreErr{realErr};
+    w.control->setMovie(breaking);
+    ASSERT_TRUE(waitUntil([&] { return log.str().find("starts again empty") != std::string::npos; }, kLoadTimeoutMs));
+    pumpEvents(1500);  // anything later would be too late for the maker
+    std::cerr.rdbuf(realErr);
+    std::cerr << log.str();
+    for (const auto& line : lastWords) EXPECT_NE(log.str().find("trace: " + line + "\n"), std::string::npos) << line;
+}
+
+// The lines on standard error of this test program run with one test that plays a
+// lesson, with the environment as given plus `extra`.
+std::string standardErrorOfALesson(const QStringList& extra) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VELNOR_ENGINE_DEBUG");
+    env.remove("QT_LOGGING_RULES");
+    for (const QString& pair : extra) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EngineMovie.PathsAreGbkTextsWithBackslashes"});
+    if (!child.waitForFinished(60000)) return "did not end";
+    return child.readAllStandardError().toStdString();
+}
+
+bool showsEngineDiagnostics(const std::string& err) {
+    // Chromium's log lines ("[pid:tid:date/time:ERROR:file(line)] ..."), the context dump,
+    // the sandbox notice.
+    static const QRegularExpression chromiumLog(QStringLiteral("^\\[\\d+:\\d+:\\d+/\\d+\\.\\d+:[A-Z]+:"),
+                                                QRegularExpression::MultilineOption);
+    const QString text = QString::fromStdString(err);
+    return chromiumLog.match(text).hasMatch() || text.contains("qt.webenginecontext") || text.contains("GL Type") ||
+           text.contains("Sandboxing disabled");
+}
+
+TEST(EngineMovie, ANormalStartShowsNoEngineDiagnostics) {
+    if (std::getenv("DISPLAY") == nullptr && qgetenv("QT_QPA_PLATFORM") != "offscreen") GTEST_SKIP() << "no display";
+    const std::string normal = standardErrorOfALesson({});
+    EXPECT_FALSE(showsEngineDiagnostics(normal)) << normal;
+    // They are there to be seen when asked for (so the check above can see them).
+    const std::string debugging = standardErrorOfALesson({"VELNOR_ENGINE_DEBUG=1"});
+    EXPECT_TRUE(showsEngineDiagnostics(debugging)) << debugging;
 }
 
 }  // namespace

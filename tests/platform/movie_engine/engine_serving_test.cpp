@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include "platform/files/program_folder.h"
 #include "platform/net/http_get.h"
@@ -42,6 +44,26 @@ QUrl servedBase(QWidget* window) {
     return view ? view->url().adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery) : QUrl();
 }
 
+// The address at which an engine page of the window fetched a file named `fileName`: each
+// lesson is served in its page's folder, whose name nobody can guess, the tests included.
+QUrl fetchedAddressOf(QWidget* window, const QString& fileName) {
+    QUrl found;
+    waitUntil(
+        [&] {
+            for (auto* view : window->findChildren<QWebEngineView*>()) {
+                auto names = std::make_shared<std::optional<QString>>();
+                view->page()->runJavaScript(QStringLiteral("performance.getEntriesByType('resource').map(e => e.name).join('\\n')"),
+                                            [names](const QVariant& v) { *names = v.toString(); });
+                if (!waitUntil([&] { return names->has_value(); }, 5000)) continue;
+                for (const QString& name : (*names)->split('\n'))
+                    if (QUrl(name).fileName() == fileName) found = QUrl(name);
+            }
+            return found.isValid();
+        },
+        10000);
+    return found;
+}
+
 // The body of a GET from the server; empty when it is refused.
 std::string served(const QUrl& base, const std::string& path) {
     const ByteSet body = httpGet(base.toString().toStdString() + path, std::chrono::seconds(5));
@@ -54,9 +76,8 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-// Each lesson is served in a folder of its own load, "lesson-<n>" for the n-th
-// setMovie; the movie itself must be there, so a refusal below is a refusal and not a
-// wrong guess of the address.
+// The movie itself must be served where its page fetched it, so a refusal below is a
+// refusal and not a wrong guess of the address.
 TEST(EngineServing, AMovieBesideTheProgramsOwnFilesIsServedAloneNeverThoseFiles) {
     QTemporaryDir program;
     const std::filesystem::path root(program.path().toStdString());
@@ -79,16 +100,16 @@ TEST(EngineServing, AMovieBesideTheProgramsOwnFilesIsServedAloneNeverThoseFiles)
         {programFolder() + "\\top.swf", "top.swf", "fne/peizi.ini"},                // beside fne/
     };
     MovieWindow w;
-    int load = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movie);
         w.control->setMovie(c.movie);
         ASSERT_TRUE(plays(*w.control, 200));
-        const QUrl base = servedBase(w.window.get());
-        const std::string folder = "lesson-" + std::to_string(++load) + "/";
-        EXPECT_EQ(served(base, folder + c.movieName).size(), movieBytes.size());
-        EXPECT_EQ(served(base, folder + c.secret), "");
-        EXPECT_EQ(served(base, folder + "PEIZI.INI"), "");
+        const QUrl movie = fetchedAddressOf(w.window.get(), QString::fromStdString(c.movieName));
+        ASSERT_TRUE(movie.isValid()) << "no page fetched " << c.movieName;
+        const QUrl folder = movie.adjusted(QUrl::RemoveFilename);
+        EXPECT_EQ(served(folder, c.movieName).size(), movieBytes.size());
+        EXPECT_EQ(served(folder, c.secret), "");
+        EXPECT_EQ(served(folder, "PEIZI.INI"), "");
     }
 }
 
@@ -100,12 +121,14 @@ TEST(EngineServing, AWebLessonIsNoLongerServedOnceTheNextLessonPlays) {
     MovieWindow w;
     w.control->setMovie(server.url("/course/web.swf"));
     ASSERT_TRUE(plays(*w.control, 180));
-    const QUrl base = servedBase(w.window.get());
-    EXPECT_EQ(served(base, "web-1/web.swf").size(), bytes.size()) << "the web lesson is served from memory";
+    const QUrl web = fetchedAddressOf(w.window.get(), QStringLiteral("web.swf"));
+    ASSERT_TRUE(web.isValid()) << "no page fetched the web lesson";
+    ASSERT_NE(web.toString().toStdString(), server.url("/course/web.swf")) << "the control serves it, from memory";
+    EXPECT_EQ(served(web, "").size(), bytes.size());
 
     w.control->setMovie(folder.write("next.swf", lesson(120)));
     ASSERT_TRUE(plays(*w.control, 120));
-    EXPECT_EQ(served(base, "web-1/web.swf").size(), 0u);
+    EXPECT_EQ(served(web, "").size(), 0u);
 }
 
 // Many more clients than the server keeps at once, each holding a socket with half a

@@ -1,10 +1,11 @@
-// The page side of the movie control that drives the engine. It runs among the page's
-// own scripts, where the engine and its movies run too: a lesson can run script here
-// (ExternalInterface, "javascript:" addresses), so nothing here can reach the program.
+// The page side of the movie control that drives the engine. Each page plays one
+// lesson: the program makes a page ahead, loads the host movie in it (prepare), and
+// hands it the lesson's address when the lesson comes (start); the next lesson gets a
+// page of its own. A lesson can run script here (ExternalInterface), so what it does
+// stays in its own page and ends with it; nothing here can reach the program.
 // C++ drives it through velnor.* (runJavaScript); it tells the program what happens by
 // window messages, which the relay (engine_relay.js, in a script world of its own that
-// the page cannot see) checks and passes on. Every message carries the generation of
-// the load it belongs to, and the program checks each against the load it is playing.
+// the page cannot see) checks and passes on, through a channel of this page's own.
 "use strict";
 
 const velnor = (() => {
@@ -25,6 +26,8 @@ const velnor = (() => {
   let mode = "none";  // "host": lesson as the root movie under our reporter; "direct": lesson alone
   let hold = false;
   let tracing = false;
+  let hostIsReady = false;
+  let waitingLesson = null;  // the lesson's address, given before the host was ready
 
   function tell(kind, ...args) {
     window.postMessage({ velnorEvent: kind, args }, window.location.origin);
@@ -40,8 +43,6 @@ const velnor = (() => {
     element.shadowRoot.appendChild(style);
   }
 
-  // A new player element for every movie: nothing one movie left in the engine's
-  // script world reaches the next.
   function freshPlayer() {
     if (player) player.remove();
     player = window.RufflePlayer.newest().createPlayer();
@@ -49,13 +50,12 @@ const velnor = (() => {
     hideOverlays(player);
     const own = player;
     // Only a lesson played alone needs it. The engine sends it from inside its own
-    // work (also when a lesson takes level 0 from the host): read it once it is done.
+    // work: read it once it is done.
     player.addEventListener("loadedmetadata", () => {
-      const gen = generation;
       setTimeout(() => {
-        if (own !== player || gen !== generation || mode !== "direct") return;
+        if (own !== player || mode !== "direct") return;
         const meta = player.ruffle().metadata || {};
-        tell("metadata", gen, meta.numFrames || 0, meta.frameRate || 0, !!meta.isActionScript3);
+        tell("metadata", generation, meta.numFrames || 0, 0, !!meta.isActionScript3);
       }, 0);
     });
     return player;
@@ -66,18 +66,31 @@ const velnor = (() => {
   let lastLoad = Promise.resolve();
   const kLoadSettleMs = 5000;  // a load that never settles does not hold up the next for long
   function load(options) {
-    const gen = generation;
     const own = player;
     lastLoad = lastLoad.then(() => {
-      if (gen !== generation || own !== player) return null;
+      if (own !== player) return null;
       const started = Promise.resolve(own.ruffle().load(Object.assign({}, commonOptions, options)))
         .then(() => {
           // Set once the load has begun: the engine ignores an observer set before.
-          if (tracing && gen === generation) own.ruffle().traceObserver = (message) => tell("trace", gen, String(message));
+          if (tracing && own === player) own.ruffle().traceObserver = (message) => tell("trace", generation, String(message));
         })
-        .catch((e) => tell("failed", gen, String(e)));
+        .catch((e) => tell("failed", generation, String(e)));
       return Promise.race([started, new Promise((resolve) => setTimeout(resolve, kLoadSettleMs))]);
     });
+  }
+
+  // Hands the lesson to the waiting host. Not from inside the engine's own call: the
+  // engine is busy until it returns. A call the engine could not take (it was busy)
+  // gives nothing back and is made again.
+  const kHandOverTries = 100;
+  function begin(tries = 0) {
+    if (mode !== "host" || !hostIsReady || waitingLesson === null) return;
+    player.velnorHold(hold);
+    if (player.velnorLoad(waitingLesson) === true) {
+      waitingLesson = null;
+    } else if (tries < kHandOverTries) {
+      setTimeout(() => begin(tries + 1), 10);
+    }
   }
 
   // Called by the reporter movie through ExternalInterface.
@@ -85,48 +98,58 @@ const velnor = (() => {
     if (mode === "host") tell("report", generation, frame | 0, total | 0, loaded | 0, size | 0);
   }
   function ready() {
-    if (mode !== "host") return;
-    // Not from inside the engine's own call: the engine is busy until it returns.
-    const gen = generation;
-    setTimeout(() => { if (gen === generation && mode === "host") player.velnorHold(hold); }, 0);
+    if (mode !== "host" || hostIsReady) return;
+    hostIsReady = true;
     tell("hostReady", generation);
+    // (A host made ahead waits in a hidden view, which gives it no frames. One suspended
+    // there by the engine's own suspend() and resumed for its lesson, now and then never
+    // played the lesson.)
+    setTimeout(begin, 0);
   }
   for (const [name, fn] of [["velnorReport", report], ["velnorReady", ready]])
     Object.defineProperty(window, name, { value: fn, writable: false, configurable: false });
 
   return Object.freeze({
     setTracing(on) { tracing = !!on; },
-    // Loads the host movie (stage size and rate are in its header) with the lesson,
-    // in a fresh engine instance. frameRate: null for the lesson's own.
-    // `base`: the folder the lesson's relative addresses resolve against (its own).
-    loadHost(gen, hostUrl, lessonUrl, frameRate, background, holdAtEnd, base) {
-      generation = gen; mode = "host"; hold = holdAtEnd;
+    // Loads the host movie, which waits for a lesson. frameRate: null for the
+    // lesson's own; `base`: the folder the lesson's relative addresses resolve
+    // against (the folder this page's lesson is served from).
+    prepare(hostUrl, base, frameRate, background) {
+      mode = "host"; hostIsReady = false; waitingLesson = null;
       freshPlayer();
-      const options = { url: hostUrl, parameters: { velnorLesson: lessonUrl }, backgroundColor: background, base };
+      const options = { url: hostUrl, base };
       if (frameRate) options.frameRate = frameRate;
+      if (background) options.backgroundColor = background;
       load(options);
+    },
+    // The lesson of this page, played as the root movie under the reporter.
+    start(gen, lessonUrl, holdAtEnd) {
+      generation = gen; hold = holdAtEnd; waitingLesson = lessonUrl;
+      setTimeout(begin, 0);
     },
     // An ActionScript 3 lesson: the host cannot run its code, so it plays alone.
     loadDirect(gen, lessonUrl, background, base) {
-      generation = gen; mode = "direct";
+      generation = gen; mode = "direct"; waitingLesson = null;
       freshPlayer();
       load({ url: lessonUrl, backgroundColor: background, base });
     },
     play() {
       if (!player) return;
-      if (mode === "host") player.velnorPlay(); else player.ruffle().resume();
+      if (mode === "direct") player.ruffle().resume();
+      else if (mode === "host" && hostIsReady) player.velnorPlay();
     },
     stop() {
       if (!player) return;
-      if (mode === "host") player.velnorStop(); else player.ruffle().suspend();
+      if (mode === "direct") player.ruffle().suspend();
+      else if (mode === "host" && hostIsReady) player.velnorStop();
     },
     setHold(on) {
       hold = on;
-      if (player && mode === "host" && typeof player.velnorHold === "function") player.velnorHold(on);
+      if (player && mode === "host" && hostIsReady) player.velnorHold(on);
     },
     // The engine's empty state: a player with no movie.
     clear(gen) {
-      generation = gen; mode = "none";
+      generation = gen; mode = "none"; waitingLesson = null;
       freshPlayer();
     },
   });

@@ -15,7 +15,11 @@
                         b.metadata(a[0], a[1], a[2], !!a[3]),
     failed: (b, a) => a.length === 2 && isInt(a[0]) && typeof a[1] === "string" && b.failed(a[0], a[1]),
     trace: (b, a) => a.length === 2 && isInt(a[0]) && typeof a[1] === "string" && b.trace(a[0], a[1]),
+    flushed: (b, a) => a.length === 1 && isInt(a[0]) && b.flushed(a[0]),
   };
+  // Called by the program (in this script world): a message behind every message the
+  // page has sent so far, so that the program knows when all of them have arrived.
+  window.velnorRelayFlush = (token) => window.postMessage({ velnorEvent: "flushed", args: [token] }, window.location.origin);
 
   function start(bridge) {
     window.addEventListener("message", (event) => {
