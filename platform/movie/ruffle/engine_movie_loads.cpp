@@ -6,8 +6,8 @@
 #include "platform/movie/ruffle/engine_movie_impl.h"
 #include "platform/movie/ruffle/engine_web_page.h"
 #include "platform/movie/ruffle/lesson_bytes.h"
+#include "platform/movie/ruffle/lesson_folder_path.h"
 #include "platform/movie/swf_header.h"
-#include "platform/text/code_pages.h"
 
 // Getting a lesson to the engine: its bytes read or fetched, checked, served, and the
 // page made for it told how to load it (in the waiting host movie, or on its own for
@@ -19,19 +19,19 @@ namespace velnor::engine {
 // `_url` ends in its own name and addresses relative to it stay below.
 EngineMovie::ServedLesson EngineMovie::serveLesson(EnginePage& page, const PreparedLesson& lesson) {
     ServedLesson served;
-    QString name;
+    QString encoded;
     if (isWebAddress(movie_)) {
         const QUrl address(QString::fromStdString(movie_));
-        name = address.fileName().isEmpty() ? QStringLiteral("lesson.swf") : address.fileName();
+        const QString name = address.fileName().isEmpty() ? QStringLiteral("lesson.swf") : address.fileName();
+        encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
         served.base = address.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
     } else {
         const LessonPathParts parts = splitLessonPath(movie_);
-        name = QString::fromStdString(gbkToUtf8(parts.fileName));
+        encoded = QString::fromLatin1(lessonFileRequest(parts.fileName));
         // A movie beside the program's own files is served alone, from its bytes, never its folder.
         if (lesson.servedBytes.isEmpty())
-            server_.registerFolder(page.folder, parts.folder.empty() ? Text(".") : parts.folder);
+            server_.registerFolder(page.folder, parts.folderOrWorking());
     }
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
     const QString folderUrl = server_.baseUrl() + page.folder + "/";
     served.url = folderUrl + encoded;
     if (served.base.isEmpty()) served.base = folderUrl;

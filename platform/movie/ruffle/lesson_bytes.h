@@ -35,6 +35,8 @@ ByteSet fetchWebLesson(const Text& address, const std::atomic<bool>& cancelled);
 struct LessonPathParts {
     Text folder;
     Text fileName;
+    // The folder to look in: "." (the working folder) for a bare file name.
+    Text folderOrWorking() const { return folder.empty() ? Text(".") : folder; }
 };
 LessonPathParts splitLessonPath(const Text& gbkPath);
 

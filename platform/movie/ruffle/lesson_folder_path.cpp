@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QStringDecoder>
+#include <QUrl>
 
 #include "platform/files/native_path.h"
 #include "platform/files/program_folder.h"
@@ -45,6 +46,28 @@ bool isInside(const std::filesystem::path& file, const std::filesystem::path& fo
     return folderEnd == folder.end() && fileAt != file.end();
 }
 
+// Every folder that the file-name rule merges under a GBK path (the one folder that a
+// case-insensitive file system would have made of them), each with its links followed.
+struct Twins {
+    std::vector<std::filesystem::path> resolved;
+    bool someUnresolved = false;  // a dangling link, or one that cannot be followed
+};
+
+Twins twinsOf(const Text& gbkFolder) {
+    Twins twins;
+    for (const std::string& twin : nativePaths(gbkFolder)) {
+        std::error_code ec;
+        auto resolved = std::filesystem::canonical(twin, ec);
+        if (ec) twins.someUnresolved = true;
+        else twins.resolved.push_back(std::move(resolved));
+    }
+    return twins;
+}
+
+bool isInsideAny(const std::filesystem::path& file, const std::vector<std::filesystem::path>& folders) {
+    return std::any_of(folders.begin(), folders.end(), [&](const auto& folder) { return isInside(file, folder); });
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> fileInsideLessonFolder(const Text& gbkRoot, const QByteArray& encodedPath) {
@@ -57,21 +80,31 @@ std::optional<std::filesystem::path> fileInsideLessonFolder(const Text& gbkRoot,
     Text full = gbkRoot;
     for (const Text& name : *names) full += "\\" + name;
 
-    std::error_code ec;
-    const auto root = std::filesystem::canonical(nativePath(gbkRoot), ec);
-    if (ec) return std::nullopt;
+    // The lesson's folder is every twin of it: a file found in any of them is the
+    // lesson's, as it would be in the one folder that Windows made of them.
+    const std::vector<std::filesystem::path> roots = twinsOf(gbkRoot).resolved;
     // canonical() follows every link, so a link that leads out of the folder ends outside it.
+    std::error_code ec;
     const auto file = std::filesystem::canonical(nativePath(full), ec);
-    if (ec || !isInside(file, root) || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    if (ec || !isInsideAny(file, roots) || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     return file;
 }
 
+QByteArray lessonFileRequest(const Text& gbkFileName) {
+    return QUrl::toPercentEncoding(QString::fromStdString(gbkToUtf8(gbkFileName)));
+}
+
 bool holdsProgramFiles(const Text& gbkFolder) {
-    std::error_code ec;
-    const auto programFiles = std::filesystem::canonical(nativePath(programFolder() + kProgramFilesFolder), ec);
-    if (ec) return false;  // no such folder: nothing there to keep
-    const auto folder = std::filesystem::canonical(nativePath(gbkFolder.empty() ? Text(".") : gbkFolder), ec);
-    return ec || programFiles == folder || isInside(programFiles, folder);
+    // fne/ in every letter case: the program finds its settings file in whichever holds it.
+    const std::vector<std::filesystem::path> programFiles = twinsOf(programFolder() + kProgramFilesFolder).resolved;
+    if (programFiles.empty()) return false;  // no such folder: nothing there to keep
+    // Every twin of the folder is served with it, so none may be or hold fne/.
+    const Twins folders = twinsOf(gbkFolder.empty() ? Text(".") : gbkFolder);
+    if (folders.someUnresolved || folders.resolved.empty()) return true;  // cannot be told: served alone
+    return std::any_of(folders.resolved.begin(), folders.resolved.end(), [&](const auto& folder) {
+        return std::any_of(programFiles.begin(), programFiles.end(),
+                           [&](const auto& files) { return files == folder || isInside(files, folder); });
+    });
 }
 
 }  // namespace velnor::engine

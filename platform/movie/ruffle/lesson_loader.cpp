@@ -59,9 +59,14 @@ PreparedLesson prepareLesson(const Text& pathOrAddress, const std::atomic<bool>&
     } else {
         lesson.info = *info;
         lesson.background = lessonBackground(bytes);
-        if (web || holdsProgramFiles(splitLessonPath(pathOrAddress).folder))
+        const LessonPathParts parts = splitLessonPath(pathOrAddress);
+        if (web || holdsProgramFiles(parts.folder)) {
             lesson.servedBytes =
                 QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        } else if (!fileInsideLessonFolder(parts.folderOrWorking(), lessonFileRequest(parts.fileName))) {
+            // Its page would ask its folder for it in vain and show nothing: say so now.
+            lesson.failure = "its folder does not serve it (a link that leads out of the folder?)";
+        }
     }
     return lesson;
 }

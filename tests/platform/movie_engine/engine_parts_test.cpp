@@ -352,13 +352,28 @@ struct LessonFolderOnDisk {
     std::filesystem::path root;
 };
 
+// A request to a lesson folder, and the file it must give.
+struct FolderCase {
+    const char* request;
+    const char* file;  // below the case table's base folder; nullptr: nothing may be served
+};
+
+void expectFolderCases(const Text& gbkRoot, const std::filesystem::path& base, std::initializer_list<FolderCase> cases) {
+    const auto canonicalBase = std::filesystem::canonical(base);
+    for (const FolderCase& c : cases) {
+        const auto found = fileInsideLessonFolder(gbkRoot, QByteArray(c.request));
+        if (c.file) {
+            ASSERT_TRUE(found) << c.request;
+            EXPECT_EQ(*found, canonicalBase / c.file) << c.request;
+        } else {
+            EXPECT_FALSE(found) << c.request << " gave " << (found ? found->string() : "");
+        }
+    }
+}
+
 TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
     LessonFolderOnDisk folder;
-    struct Case {
-        const char* request;
-        const char* file;  // inside the root; nullptr: nothing may be served
-    };
-    const Case cases[] = {
+    expectFolderCases(folder.gbkRoot(), folder.root, {
         {"vars.txt", "vars.txt"},
         {"./vars.txt", "vars.txt"},
         {"sub/deep.txt", "sub/deep.txt"},
@@ -379,31 +394,25 @@ TEST(LessonFolderPath, FindsFilesInsideTheFolderOnly) {
         {"missing.txt", nullptr},
         {"vars.txt%00.swf", nullptr},
         {"", nullptr},
-    };
-    const auto canonicalRoot = std::filesystem::canonical(folder.root);
-    for (const Case& c : cases) {
-        const auto found = fileInsideLessonFolder(folder.gbkRoot(), QByteArray(c.request));
-        if (c.file) {
-            ASSERT_TRUE(found) << c.request;
-            EXPECT_EQ(*found, canonicalRoot / c.file) << c.request;
-        } else {
-            EXPECT_FALSE(found) << c.request << " gave " << (found ? found->string() : "");
-        }
-    }
+    });
 }
 
 // The settings file with the parental password and the programs the program starts
 // stand in fne/: no movie's folder that holds it is served.
-TEST(LessonFolderPath, TellsTheFoldersThatHoldTheProgramsOwnFiles) {
+// A program folder of the test's own, the program's while the object lives.
+struct OwnProgramFolder {
+    OwnProgramFolder() { overrideProgramFolder(path.string()); }
+    ~OwnProgramFolder() { overrideProgramFolder(std::nullopt); }
     QTemporaryDir dir;
-    const std::filesystem::path program(dir.path().toStdString());
+    const std::filesystem::path path{dir.path().toStdString()};
+};
+
+TEST(LessonFolderPath, TellsTheFoldersThatHoldTheProgramsOwnFiles) {
+    OwnProgramFolder own;
+    const std::filesystem::path& program = own.path;
     std::filesystem::create_directories(program / "fne" / "sub");
     std::filesystem::create_directories(program / "velnor" / "sz");
     std::filesystem::create_directory_symlink(program / "fne", program / "velnor" / "linked");
-    overrideProgramFolder(program.string());
-    struct Restore {
-        ~Restore() { overrideProgramFolder(std::nullopt); }
-    } restore;
     const std::pair<Text, bool> cases[] = {
         {programFolder() + "\\fne", true},
         {programFolder() + "\\FNE", true},  // found in any letter case
@@ -416,6 +425,92 @@ TEST(LessonFolderPath, TellsTheFoldersThatHoldTheProgramsOwnFiles) {
     for (const auto& [folder, holds] : cases) EXPECT_EQ(holdsProgramFiles(folder), holds) << folder;
     std::filesystem::remove_all(program / "fne");
     EXPECT_FALSE(holdsProgramFiles(programFolder())) << "without fne/ there is nothing to keep";
+}
+
+// Packages copied in from Windows in other letter cases: there velnor/sz and VELNOR/SZ
+// are one folder, and a lesson in either reads the files of both. Beside them, files
+// and links that no lesson may reach.
+struct TwinLessonFolders {
+    TwinLessonFolders() {
+        top = dir.path().toStdString();
+        lower = top / "velnor" / "sz";
+        upper = top / "VELNOR" / "SZ";
+        std::filesystem::create_directories(lower / "data");
+        std::filesystem::create_directories(upper / "sub");
+        std::filesystem::create_directories(top / "elsewhere");
+        const auto lesson = swf::makeFixtureMovie({});
+        LessonFolderOnDisk::write(lower / "a.swf", std::string(lesson.begin(), lesson.end()));
+        LessonFolderOnDisk::write(upper / "B2.SWF", std::string(lesson.begin(), lesson.end()));
+        LessonFolderOnDisk::write(lower / "data" / "lesson.xml", "xml");
+        LessonFolderOnDisk::write(upper / "sub" / "deep.txt", "deep");
+        LessonFolderOnDisk::write(lower / "both.txt", "lower");
+        LessonFolderOnDisk::write(upper / "both.txt", "upper");
+        LessonFolderOnDisk::write(top / "VELNOR" / "outside.txt", "secret");
+        LessonFolderOnDisk::write(top / "elsewhere" / "x.txt", "secret");
+        std::filesystem::create_symlink(top / "VELNOR" / "outside.txt", upper / "link-out.txt");
+        std::filesystem::create_directory_symlink(top / "elsewhere", upper / "linked-dir");
+        std::filesystem::create_symlink(lower / "a.swf", upper / "link-across.swf");
+    }
+    // The folder as the player names it; ASCII, so its GBK text is the same.
+    Text gbkRoot() const { return (top / "velnor" / "sz").string(); }
+
+    QTemporaryDir dir;
+    std::filesystem::path top, lower, upper;
+};
+
+TEST(LessonFolderPath, FindsFilesInEveryTwinOfTheFolderAndNothingBesideThem) {
+    TwinLessonFolders folders;
+    expectFolderCases(folders.gbkRoot(), folders.top, {
+        {"a.swf", "velnor/sz/a.swf"},
+        {"B2.swf", "VELNOR/SZ/B2.SWF"},  // the lesson of the second twin, as the player names it
+        {"b2.SWF", "VELNOR/SZ/B2.SWF"},
+        {"sub/deep.txt", "VELNOR/SZ/sub/deep.txt"},  // a subfolder that only the second twin has
+        {"SUB%5CDeep.TXT", "VELNOR/SZ/sub/deep.txt"},
+        {"DATA/Lesson.XML", "velnor/sz/data/lesson.xml"},
+        {"both.txt", "velnor/sz/both.txt"},            // in both: the one the rule finds first
+        {"link-across.swf", "velnor/sz/a.swf"},        // a link from one twin into the other
+        {"link-out.txt", nullptr},                     // links in a twin that lead out
+        {"linked-dir/x.txt", nullptr},
+        {"../outside.txt", nullptr},                   // beside a twin
+        {"%2e%2e/outside.txt", nullptr},
+        {"..%5Coutside.txt", nullptr},
+        {"sub/../../outside.txt", nullptr},
+        {"../../VELNOR/outside.txt", nullptr},
+        {"sub", nullptr},
+        {"missing.txt", nullptr},
+    });
+    if (HasFatalFailure()) return;
+
+    // Both lessons are served from the folder, not alone from their bytes.
+    const std::atomic<bool> never{false};
+    for (const char* lesson : {"\\a.swf", "\\B2.swf"}) {
+        const PreparedLesson prepared = prepareLesson(folders.gbkRoot() + lesson, never);
+        EXPECT_EQ(prepared.failure, "") << lesson;
+        EXPECT_TRUE(prepared.servedBytes.isEmpty()) << lesson;
+    }
+}
+
+// A twin is served with the folder the player names: no twin may be fne/ (in any letter
+// case) or hold it.
+TEST(LessonFolderPath, AFolderWithATwinThatHoldsTheProgramsOwnFilesIsNotServed) {
+    OwnProgramFolder own;
+    const std::filesystem::path& program = own.path;
+    std::filesystem::create_directories(program / "fne");
+    std::filesystem::create_directories(program / "FNE");
+    for (const char* name : {"a", "b", "c", "d", "e"}) std::filesystem::create_directories(program / "velnor" / name);
+    std::filesystem::create_directories(program / "VELNOR" / "D");
+    std::filesystem::create_directory_symlink(program / "fne", program / "VELNOR" / "A");
+    std::filesystem::create_directory_symlink(program, program / "VELNOR" / "B");
+    std::filesystem::create_directory_symlink(program / "FNE", program / "VELNOR" / "C");
+    std::filesystem::create_directory_symlink(program / "gone", program / "VELNOR" / "E");
+    const std::pair<Text, bool> cases[] = {
+        {"\\velnor\\a", true},   // a twin that is fne/
+        {"\\velnor\\b", true},   // a twin that holds it
+        {"\\velnor\\c", true},   // a twin that is fne/ in another letter case
+        {"\\velnor\\d", false},  // two plain folders
+        {"\\velnor\\e", true},   // a twin that cannot be followed: cannot be told
+    };
+    for (const auto& [folder, holds] : cases) EXPECT_EQ(holdsProgramFiles(programFolder() + folder), holds) << folder;
 }
 
 TEST(LoopbackFileServer, ServesALessonFolderWholeAndNothingBesideIt) {
@@ -500,6 +595,10 @@ TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
     const std::uint32_t declared = 250u << 20;
     for (int i = 0; i < 4; ++i) bomb[4 + i] = static_cast<std::uint8_t>(declared >> (8 * i));
     LessonFolderOnDisk::write(folder + "/bomb.swf", std::string(bomb.begin(), bomb.end()));
+    const auto good = swf::makeFixtureMovie({});
+    LessonFolderOnDisk::write(folder + "/good.swf", std::string(good.begin(), good.end()));
+    std::filesystem::create_directory(folder + "/lessons");
+    std::filesystem::create_symlink(folder + "/good.swf", folder + "/lessons/link-out.swf");
     const std::pair<std::string, std::string> cases[] = {
         {folder + "/missing.swf", "cannot read the file"},
         {folder + "/empty.swf", "empty file"},
@@ -507,6 +606,8 @@ TEST(LessonLoader, TellsWhyALessonCannotBePlayed) {
         {folder + "/cut.swf", "truncated or damaged SWF movie"},
         {folder + "/bomb.swf", "the movie declares 250 MB uncompressed, more than the 128 MB a lesson may hold"},
         {"http://127.0.0.1:1/nothing.swf", "cannot fetch the address"},
+        // A good movie, but its page could not have it from its folder.
+        {folder + "/lessons/link-out.swf", "its folder does not serve it (a link that leads out of the folder?)"},
     };
     const std::atomic<bool> never{false};
     for (const auto& [path, why] : cases) EXPECT_EQ(prepareLesson(path, never).failure, why) << path;
