@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +12,7 @@
 
 #include "forms/window_descriptions.h"
 #include "tests/parental/parental_fixture.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace velnor::testing {
 namespace {
@@ -100,33 +97,9 @@ void expectRefused(const Refusal& r) {
 
 TEST(SaveFailure, AFullDiskKeepsTheFileAndTellsTheParent) { expectRefused(kFullDisk); }
 
-// Runs `body` in a child process as a user whom permission bits bind: root (as in CI) is
-// not bound by them, so a child of root becomes the unprivileged user 65534 first. The
-// child's failures are printed as they occur; its exit status carries them to this test.
-void runUnprivileged(const std::function<void()>& body) {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            std::printf("could not become user %u\n", kNobody);
-            std::fflush(stdout);
-            _exit(2);
-        }
-        body();
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
-}
-
 TEST(SaveFailure, AReadOnlyFileOrFolderKeepsTheFileAndTellsTheParent) {
-    runUnprivileged([] {
-        ASSERT_NE(geteuid(), 0u) << "permission bits do not bind root";
+    // Permission bits do not bind root: an unprivileged user meets the refusals.
+    runAsUnprivilegedUser([] {
         for (const Refusal& r : kReadOnly) expectRefused(r);
     });
 }

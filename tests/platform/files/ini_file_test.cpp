@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace velnor {
 namespace {
@@ -176,34 +177,40 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOriginal) {
     EXPECT_TRUE(strayFiles().empty());
 }
 
+// Permission bits bind neither root nor anything it runs: the refusals below are met by an
+// unprivileged user, in a folder of its own.
 TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOriginal) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop root from writing";
-    writeBytes(nativeFile(), "[a]\nk=1\n");
-    chmod(folder.native("fne").c_str(), 0555);
-    EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
-    chmod(folder.native("fne").c_str(), 0755);
-    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
-    EXPECT_TRUE(strayFiles().empty());
+    testing::runAsUnprivilegedUser([&] {
+        writeBytes(nativeFile(), "[a]\nk=1\n");
+        chmod(folder.native("fne").c_str(), 0555);
+        EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
+        chmod(folder.native("fne").c_str(), 0755);
+        EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+        EXPECT_TRUE(strayFiles().empty());
+    }, {folder.native()});
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
-    writeBytes(nativeFile(), "[a]\nk=1\n");
-    chmod(nativeFile().c_str(), 0444);
-    EXPECT_FALSE(iniWrite(file(), "a", "k", "2")) << "its folder would allow a rename over it";
-    chmod(nativeFile().c_str(), 0644);
-    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
-    EXPECT_TRUE(strayFiles().empty());
+    testing::runAsUnprivilegedUser([&] {
+        writeBytes(nativeFile(), "[a]\nk=1\n");
+        chmod(nativeFile().c_str(), 0444);
+        ASSERT_EQ(access(folder.native("fne").c_str(), W_OK), 0) << "its folder allows a rename over it";
+        EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
+        chmod(nativeFile().c_str(), 0644);
+        EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+        EXPECT_TRUE(strayFiles().empty());
+    }, {folder.native()});
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-    writeBytes(nativeFile(), "[a]\nk=1\n");
-    chmod(nativeFile().c_str(), 0200);
-    EXPECT_EQ(iniRead(file(), "a", "k"), "");
-    EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
-    chmod(nativeFile().c_str(), 0600);
-    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+    testing::runAsUnprivilegedUser([&] {
+        writeBytes(nativeFile(), "[a]\nk=1\n");
+        chmod(nativeFile().c_str(), 0200);
+        EXPECT_EQ(iniRead(file(), "a", "k"), "");
+        EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
+        chmod(nativeFile().c_str(), 0600);
+        EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+    }, {folder.native()});
 }
 
 }  // namespace
