@@ -29,9 +29,9 @@ inline constexpr const char* kTransferFileName = "velnor.exe";
 inline constexpr std::int64_t kTransferMaxBytes = std::int64_t{256} << 20;
 
 // The smallest receive buffer a transfer reads with. Each buffer's worth costs a wait for
-// the socket, a read and a write to the file; with the 10 KiB that the update window asks
-// for, these passes made a fast download about a third slower than the curl command line,
-// which reads 100 KiB at a time. A larger block size in the settings is kept.
+// the socket and a read: with the 10 KiB that the update window asks for, a download from a
+// loopback server ran about a sixth slower than with this (the curl command line reads
+// 100 KiB at a time). A larger block size in the settings is kept.
 inline constexpr std::int32_t kTransferLeastBlockSize = 256 * 1024;
 
 // The twenty fields in the record's order. What a transfer uses: the address, the target

@@ -1,8 +1,6 @@
 // A settings write that fails is told as a failure: the boxes and the panel stay as they
 // were and the settings file keeps its previous content, byte for byte.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 
 #include "forms/window_descriptions.h"
 #include "tests/parental/parental_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unprivileged_user.h"
 
 namespace velnor::testing {
@@ -27,28 +26,7 @@ struct Refusal {
     std::function<void(ParentalProgram&)> undo;
 };
 
-// A full disk, as far as this process can tell: no file may grow beyond a few bytes.
-class FileSizeLimit {
-public:
-    void set(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &savedAction_);
-        struct rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    void reset() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        sigaction(SIGXFSZ, &savedAction_, nullptr);
-    }
-
-private:
-    struct rlimit saved_ {};
-    struct sigaction savedAction_ {};
-};
-
+// A full disk: no file may grow beyond a few bytes.
 FileSizeLimit fileSizeLimit;
 
 const Refusal kFullDisk{"full disk", [](ParentalProgram&) { fileSizeLimit.set(8); },
