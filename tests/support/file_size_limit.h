@@ -8,14 +8,15 @@ namespace velnor::testing {
 
 class FileSizeLimit {
 public:
-    void set(rlim_t bytes) {
+    // False when the limit could not be set.
+    bool set(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGXFSZ, &ignore, &savedAction_);
         struct rlimit small = saved_;
         small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
+        return setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
     void reset() {
         setrlimit(RLIMIT_FSIZE, &saved_);

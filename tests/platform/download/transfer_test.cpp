@@ -251,10 +251,9 @@ TEST_F(Transfer, AFileTheDiskCannotHoldFailsAndLeavesNothing) {
         log.events.clear();
         server.set("/big", {200, std::string(row.bodyBytes, 'x')});
         testing::FileSizeLimit fullDisk;
-        fullDisk.set(100000);
         TransferTask task;
-        ASSERT_TRUE(transferStart(task, settingsFor("/big")));
-        const bool ended = log.waitForEnd();
+        const bool started = fullDisk.set(100000) && transferStart(task, settingsFor("/big"));
+        const bool ended = started && log.waitForEnd();
         fullDisk.reset();
         ASSERT_TRUE(ended) << row.what;
         EXPECT_EQ(log.events.back().first, kTransferFailed) << row.what;

@@ -1,8 +1,6 @@
 #include "platform/files/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unprivileged_user.h"
 
 namespace velnor {
@@ -157,20 +156,11 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOriginal) {
     // A file-size limit makes the write of the temporary file fail, even for root.
     std::string original = "[a]\nk=1\n" + std::string(64 * 1024, ';') + "\n";
     writeBytes(nativeFile(), original);
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct sigaction ignoreSignal {};
-    ignoreSignal.sa_handler = SIG_IGN;
-    struct sigaction savedAction {};
-    sigaction(SIGXFSZ, &ignoreSignal, &savedAction);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    const bool written = iniWrite(file(), "a", "k", "2");
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &savedAction, nullptr);
+    testing::FileSizeLimit fullDisk;
+    const bool limited = fullDisk.set(4096);
+    const bool written = limited && iniWrite(file(), "a", "k", "2");
+    fullDisk.reset();
+    ASSERT_TRUE(limited);
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(nativeFile()), original);
     EXPECT_EQ(iniRead(file(), "a", "k"), "1");
