@@ -21,6 +21,22 @@ std::string randomName(const char* prefix) {
 
 std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Each write costs the file system a good deal beside its bytes. A download's bytes come in
+// runs of 16 KiB at most; written run by run, 100 MB from a loopback server took half as long
+// again as in blocks of this size, in the writes and in naming the file afterwards (ext4).
+constexpr std::size_t kWriteBlockBytes = 256 * 1024;
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<StagedFile> StagedFile::create(const std::string& folder) {
@@ -43,17 +59,19 @@ StagedFile::~StagedFile() {
 }
 
 bool StagedFile::append(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (sealed_) return false;
+    pending_.insert(pending_.end(), data, data + size);
+    return pending_.size() < kWriteBlockBytes || writePending();
+}
+
+bool StagedFile::writePending() {
+    const bool written = writeAll(fd_, pending_.data(), pending_.size());
+    pending_.clear();
+    return written;
 }
 
 bool StagedFile::seal() {
+    if (sealed_ || !writePending()) return false;
     const int reading = ::open(selfPath(fd_).c_str(), O_RDONLY | O_CLOEXEC);
     if (reading < 0) return false;
     ::close(fd_);

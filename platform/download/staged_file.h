@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velnor::download {
 
@@ -21,9 +22,12 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
+    // Takes bytes for the end of the file. They reach the file in blocks, so a write that
+    // fails may show only at a later append or at seal.
     bool append(const char* data, std::size_t size);
-    // Ends the writing: from here on the file is held only for reading, which is also what
-    // lets it be executed (a file open for writing cannot be).
+    // Ends the writing, the bytes still held written first: from here on the file is held
+    // only for reading, which is also what lets it be executed (a file open for writing
+    // cannot be).
     bool seal();
     // Hands the sealed file's bytes, exactly as written, to `inspect` in one piece, mapped
     // from the file rather than copied; false when they cannot be read or `inspect` says so.
@@ -39,11 +43,13 @@ public:
 private:
     StagedFile(int fd, std::string folder, std::string name) : fd_(fd), folder_(std::move(folder)), name_(std::move(name)) {}
     bool linkUnder(const std::string& path) const;
+    bool writePending();
 
     int fd_;
     std::string folder_;
     std::string name_;  // the random name of a file made without O_TMPFILE; empty otherwise
     bool sealed_ = false;
+    std::vector<char> pending_;  // appended, not yet written
 };
 
 }  // namespace velnor::download

@@ -24,7 +24,8 @@ std::string proxyFor(const TransferSettings& s) {
 }
 
 download::FetchOptions fetchOptions(const TransferSettings& s, const std::string& url, std::int64_t resumeFrom) {
-    return {url, s.connectTimeoutMs, (s.receiveTimeoutMs + 999) / 1000, s.blockSize, resumeFrom, s.referer, proxyFor(s)};
+    const long bufferBytes = std::max(s.blockSize, kTransferLeastBlockSize);
+    return {url, s.connectTimeoutMs, (s.receiveTimeoutMs + 999) / 1000, bufferBytes, resumeFrom, s.referer, proxyFor(s)};
 }
 
 }  // namespace

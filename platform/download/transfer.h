@@ -28,12 +28,18 @@ inline constexpr const char* kTransferFileName = "velnor.exe";
 // program, and small enough that a server naming a huge file cannot fill the disk.
 inline constexpr std::int64_t kTransferMaxBytes = std::int64_t{256} << 20;
 
+// The smallest receive buffer a transfer reads with. Each buffer's worth costs a wait for
+// the socket and a read: with the 10 KiB that the update window asks for, a download from a
+// loopback server ran about a sixth slower than with this (the curl command line reads
+// 100 KiB at a time). A larger block size in the settings is kept.
+inline constexpr std::int32_t kTransferLeastBlockSize = 256 * 1024;
+
 // The twenty fields in the record's order. What a transfer uses: the address, the target
 // folder, the connect time-out, the receive time-out (the longest stall before the transfer
-// fails), the block size (the receive buffer), the resume offset, the referer, overwrite
-// (0: an existing file fails the transfer), the proxy (proxyMode 0: the proxy that the
-// environment names, as for every HTTP read of the program; otherwise proxyAddress) and
-// the callback. The login fields belong to FTP and are never sent: only http and https are
+// fails), the block size (the receive buffer, never below kTransferLeastBlockSize), the
+// resume offset, the referer, overwrite (0: an existing file fails the transfer), the proxy
+// (proxyMode 0: the proxy that the environment names, as for every HTTP read of the
+// program; otherwise proxyAddress) and the callback. The login fields belong to FTP and are never sent: only http and https are
 // fetched. The other fields are kept for the record and change nothing.
 struct TransferSettings {
     std::int32_t transferFlags = 1;

@@ -1,14 +1,8 @@
 // A settings write that fails is told as a failure: the boxes and the panel stay as they
 // were and the settings file keeps its previous content, byte for byte.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +10,8 @@
 
 #include "forms/window_descriptions.h"
 #include "tests/parental/parental_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace velnor::testing {
 namespace {
@@ -30,28 +26,7 @@ struct Refusal {
     std::function<void(ParentalProgram&)> undo;
 };
 
-// A full disk, as far as this process can tell: no file may grow beyond a few bytes.
-class FileSizeLimit {
-public:
-    void set(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &savedAction_);
-        struct rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    void reset() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        sigaction(SIGXFSZ, &savedAction_, nullptr);
-    }
-
-private:
-    struct rlimit saved_ {};
-    struct sigaction savedAction_ {};
-};
-
+// A full disk: no file may grow beyond a few bytes.
 FileSizeLimit fileSizeLimit;
 
 const Refusal kFullDisk{"full disk", [](ParentalProgram&) { fileSizeLimit.set(8); },
@@ -100,33 +75,9 @@ void expectRefused(const Refusal& r) {
 
 TEST(SaveFailure, AFullDiskKeepsTheFileAndTellsTheParent) { expectRefused(kFullDisk); }
 
-// Runs `body` in a child process as a user whom permission bits bind: root (as in CI) is
-// not bound by them, so a child of root becomes the unprivileged user 65534 first. The
-// child's failures are printed as they occur; its exit status carries them to this test.
-void runUnprivileged(const std::function<void()>& body) {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            std::printf("could not become user %u\n", kNobody);
-            std::fflush(stdout);
-            _exit(2);
-        }
-        body();
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
-}
-
 TEST(SaveFailure, AReadOnlyFileOrFolderKeepsTheFileAndTellsTheParent) {
-    runUnprivileged([] {
-        ASSERT_NE(geteuid(), 0u) << "permission bits do not bind root";
+    // Permission bits do not bind root: an unprivileged user meets the refusals.
+    runAsUnprivilegedUser([] {
         for (const Refusal& r : kReadOnly) expectRefused(r);
     });
 }

@@ -17,6 +17,7 @@
 
 #include "platform/crypto/signature.h"
 #include "tests/platform/net/tiny_http_server.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/silent_name_server.h"
 #include "tests/support/test_program.h"
 
@@ -232,6 +233,31 @@ TEST_F(Transfer, AFileAboveTheSizeLimitFailsAndLeavesNothing) {
         EXPECT_EQ(log.events.back().first, row.end) << row.what;
         EXPECT_LE(transferProgress(task), 1000) << row.what;
         EXPECT_EQ(namesInFolder().size(), row.end == kTransferFinished ? 1u : 0u) << row.what;
+        transferRelease(task);
+    }
+}
+
+// A file the disk cannot take whole fails the transfer and leaves nothing, whether the
+// write is refused while bytes still arrive or only as the last of them are written.
+TEST_F(Transfer, AFileTheDiskCannotHoldFailsAndLeavesNothing) {
+    struct Row {
+        const char* what;
+        std::size_t bodyBytes;
+    } rows[] = {
+        {"refused while bytes arrive", std::size_t{3} << 20},
+        {"refused as the last bytes are written", 150000},
+    };
+    for (const Row& row : rows) {
+        log.events.clear();
+        server.set("/big", {200, std::string(row.bodyBytes, 'x')});
+        testing::FileSizeLimit fullDisk;
+        TransferTask task;
+        const bool started = fullDisk.set(100000) && transferStart(task, settingsFor("/big"));
+        const bool ended = started && log.waitForEnd();
+        fullDisk.reset();
+        ASSERT_TRUE(ended) << row.what;
+        EXPECT_EQ(log.events.back().first, kTransferFailed) << row.what;
+        EXPECT_TRUE(namesInFolder().empty()) << row.what;
         transferRelease(task);
     }
 }

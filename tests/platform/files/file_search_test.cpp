@@ -11,6 +11,7 @@
 #include "platform/files/native_path.h"
 #include "platform/text/code_pages.h"
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace velnor {
 namespace {
@@ -137,12 +138,15 @@ TEST_F(FileSearchTest, EndsAtOnceWithoutAFolderToRead) {
     EXPECT_EQ(search.next(), "");
 }
 
+// Run by a user whom permission bits bind (root reads every folder).
 TEST_F(FileSearchTest, UnreadableFolderEndsAtOnce) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-    std::filesystem::create_directory(folder.native("locked"));
-    writeBytes(folder.native("locked/a.swf"), "x");
-    std::filesystem::permissions(folder.native("locked"), std::filesystem::perms::none);
-    EXPECT_EQ(search.first(folder.gbk() + "\\locked\\*.swf"), "");
+    testing::runAsUnprivilegedUser([&] {
+        std::filesystem::create_directory(folder.native("locked"));
+        writeBytes(folder.native("locked/a.swf"), "x");
+        std::filesystem::permissions(folder.native("locked"), std::filesystem::perms::none);
+        EXPECT_EQ(search.first(folder.gbk() + "\\locked\\*.swf"), "");
+        EXPECT_EQ(search.next(), "");
+    }, {folder.native()});
 }
 
 TEST_F(FileSearchTest, NextAfterTheEndOrWithoutFirstGivesNothing) {

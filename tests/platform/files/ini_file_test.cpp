@@ -1,8 +1,6 @@
 #include "platform/files/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace velnor {
 namespace {
@@ -156,54 +156,51 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOriginal) {
     // A file-size limit makes the write of the temporary file fail, even for root.
     std::string original = "[a]\nk=1\n" + std::string(64 * 1024, ';') + "\n";
     writeBytes(nativeFile(), original);
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct sigaction ignoreSignal {};
-    ignoreSignal.sa_handler = SIG_IGN;
-    struct sigaction savedAction {};
-    sigaction(SIGXFSZ, &ignoreSignal, &savedAction);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    const bool written = iniWrite(file(), "a", "k", "2");
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &savedAction, nullptr);
+    testing::FileSizeLimit fullDisk;
+    const bool limited = fullDisk.set(4096);
+    const bool written = limited && iniWrite(file(), "a", "k", "2");
+    fullDisk.reset();
+    ASSERT_TRUE(limited);
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(nativeFile()), original);
     EXPECT_EQ(iniRead(file(), "a", "k"), "1");
     EXPECT_TRUE(strayFiles().empty());
 }
 
+// Permission bits bind neither root nor anything it runs: the refusals below are met by an
+// unprivileged user, in a folder of its own.
 TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOriginal) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop root from writing";
-    writeBytes(nativeFile(), "[a]\nk=1\n");
-    chmod(folder.native("fne").c_str(), 0555);
-    EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
-    chmod(folder.native("fne").c_str(), 0755);
-    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
-    EXPECT_TRUE(strayFiles().empty());
+    testing::runAsUnprivilegedUser([&] {
+        writeBytes(nativeFile(), "[a]\nk=1\n");
+        chmod(folder.native("fne").c_str(), 0555);
+        EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
+        chmod(folder.native("fne").c_str(), 0755);
+        EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+        EXPECT_TRUE(strayFiles().empty());
+    }, {folder.native()});
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
-    writeBytes(nativeFile(), "[a]\nk=1\n");
-    chmod(nativeFile().c_str(), 0444);
-    EXPECT_FALSE(iniWrite(file(), "a", "k", "2")) << "its folder would allow a rename over it";
-    chmod(nativeFile().c_str(), 0644);
-    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
-    EXPECT_TRUE(strayFiles().empty());
+    testing::runAsUnprivilegedUser([&] {
+        writeBytes(nativeFile(), "[a]\nk=1\n");
+        chmod(nativeFile().c_str(), 0444);
+        ASSERT_EQ(access(folder.native("fne").c_str(), W_OK), 0) << "its folder allows a rename over it";
+        EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
+        chmod(nativeFile().c_str(), 0644);
+        EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+        EXPECT_TRUE(strayFiles().empty());
+    }, {folder.native()});
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-    writeBytes(nativeFile(), "[a]\nk=1\n");
-    chmod(nativeFile().c_str(), 0200);
-    EXPECT_EQ(iniRead(file(), "a", "k"), "");
-    EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
-    chmod(nativeFile().c_str(), 0600);
-    EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+    testing::runAsUnprivilegedUser([&] {
+        writeBytes(nativeFile(), "[a]\nk=1\n");
+        chmod(nativeFile().c_str(), 0200);
+        EXPECT_EQ(iniRead(file(), "a", "k"), "");
+        EXPECT_FALSE(iniWrite(file(), "a", "k", "2"));
+        chmod(nativeFile().c_str(), 0600);
+        EXPECT_EQ(readBytes(nativeFile()), "[a]\nk=1\n");
+    }, {folder.native()});
 }
 
 }  // namespace
