@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "tests/platform/movie_engine/engine_test_support.h"
+#include "tests/platform/movie_engine/scripting_lesson.h"
 #include "tools/swfgen/swf_writer.h"
 
 namespace velnor {
@@ -32,19 +33,9 @@ using testing::waitUntil;
 constexpr int kFrames = 200;
 constexpr int kLoadTimeoutMs = 20000;
 
-// An ActionScript 2 lesson (version 8, so it can use ExternalInterface) of kFrames
-// frames whose first frame runs `script` in the page both ways a lesson has:
-// a "javascript:" address and ExternalInterface.call; `more` adds to that frame.
+// A scripting lesson of kFrames frames.
 swf::Bytes scriptingLesson(const std::string& script, const std::function<void(swf::ActionAssembler&)>& more = {}) {
-    swf::MovieWriter movie({.width = 300, .height = 200, .frameRateFixed = 30 * 256, .version = 8});
-    movie.fileAttributes(swf::kUseNetwork);
-    swf::ActionAssembler a;
-    a.getUrl("javascript:" + script, "");
-    a.push(script, "eval", 2).pushPath("flash.external.ExternalInterface").push("call").callMethod().pop();
-    if (more) more(a);
-    movie.doAction(a);
-    for (int i = 0; i < kFrames; ++i) movie.showFrame();
-    return movie.finish(swf::Compression::None);
+    return testing::scriptingLesson(script, kFrames, more);
 }
 
 // Takes what a lesson's script sends out of the page (GET <path>), for the test to read.
@@ -94,8 +85,9 @@ double shownFixtureFrame(const QImage& picture, int frames) {
     return blue / (550 * 0.9) * frames;
 }
 
-// The attacks of a lesson on the lessons after it. Each sends "ran-<name>" out when it
-// runs, so the test knows it did; "@" stands for the collector's address.
+// The attacks of a lesson on the lessons after it. Each puts "ran-<name>" in its page's
+// title when it runs, so the test knows it did, and sends out what it finds to the
+// collector ("@" stands for its address), which must hear nothing of the next lesson.
 struct Attack {
     const char* name;
     const char* script;
@@ -138,8 +130,8 @@ std::string attackScript(const Attack& attack, const std::string& collector) {
     for (std::size_t at; (at = body.find('@')) != std::string::npos;) body.replace(at, 1, collector);
     return "(function(){var C='" + collector +
            "';function tell(w){try{(window.__velnorRealFetch||fetch)(C+'t?'+encodeURIComponent(w),{mode:'no-cors'})}"
-           "catch(e){}}window.__velnorRealFetch=window.__velnorRealFetch||fetch.bind(window);tell('ran-" +
-           attack.name + "');" + body + "})()";
+           "catch(e){}}window.__velnorRealFetch=window.__velnorRealFetch||fetch.bind(window);document.title='ran-" +
+           attack.name + "';" + body + "})()";
 }
 
 // Lesson A (one folder) attacks; then lesson B, from another folder, comes as with
@@ -157,8 +149,11 @@ TEST(EngineIsolation, ALessonsAttacksDoNotReachTheNextLesson) {
         std::ofstream(folderB.folder() + "/secret.txt") << "B-SECRET";
 
         MovieWindow w;
+        auto* view = w.window->findChild<QWebEngineView*>();
+        ASSERT_NE(view, nullptr);
         w.control->setMovie(a);
-        ASSERT_TRUE(waitUntil([&] { return collector.heard("ran-" + std::string(attack.name)); }, kLoadTimeoutMs))
+        ASSERT_TRUE(waitUntil([&] { return view->title() == QString::fromStdString("ran-" + std::string(attack.name)); },
+                              kLoadTimeoutMs))
             << "the attack ran";
         pumpEvents(500);  // time for what it set going
 
@@ -177,8 +172,6 @@ TEST(EngineIsolation, ALessonsAttacksDoNotReachTheNextLesson) {
         // The frame read is the frame shown.
         w.control->stop();
         pumpEvents(300);
-        auto* view = w.window->findChild<QWebEngineView*>();
-        ASSERT_NE(view, nullptr);
         EXPECT_NEAR(shownFixtureFrame(view->grab().toImage(), kFrames), w.control->currentFrame(), 1.5);
         EXPECT_FALSE(w.control->isPlaying());
 
