@@ -39,6 +39,8 @@ swf::Bytes scriptingLesson(const std::string& script, const std::function<void(s
 }
 
 // Takes what a lesson's script sends out of the page (GET <path>), for the test to read.
+// It may serve the attacking lesson itself: the lesson's own site is the one address
+// beyond the program that its page may reach.
 class Collector {
 public:
     Collector() {
@@ -50,7 +52,11 @@ public:
                     const QList<QByteArray> words = head.split(' ');
                     if (words.size() > 1)
                         heard_.push_back(QUrl::fromPercentEncoding(words[1]).toStdString());
-                    socket->write("HTTP/1.1 204 No Content\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n");
+                    if (words.size() > 1 && words[1] == lessonPath_)
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-shockwave-flash\r\nContent-Length: " +
+                                      QByteArray::number(lesson_.size()) + "\r\nConnection: close\r\n\r\n" + lesson_);
+                    else
+                        socket->write("HTTP/1.1 204 No Content\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n");
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -58,6 +64,12 @@ public:
         });
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
+    // Serves `lesson` at url() + name; gives its address.
+    std::string serveLesson(const std::string& name, const swf::Bytes& lesson) {
+        lessonPath_ = QByteArray::fromStdString("/" + name);
+        lesson_ = QByteArray(reinterpret_cast<const char*>(lesson.data()), static_cast<qsizetype>(lesson.size()));
+        return url() + name;
+    }
     bool heard(const std::string& part) const {
         for (const auto& h : heard_)
             if (h.find(part) != std::string::npos) return true;
@@ -72,6 +84,8 @@ public:
 private:
     QTcpServer server_;
     std::vector<std::string> heard_;
+    QByteArray lessonPath_;
+    QByteArray lesson_;
 };
 
 // The frame a fixture lesson of `frames` frames shows (its blue bar grows with the frame
@@ -85,9 +99,8 @@ double shownFixtureFrame(const QImage& picture, int frames) {
     return blue / (550 * 0.9) * frames;
 }
 
-// The attacks of a lesson on the lessons after it. Each puts "ran-<name>" in its page's
-// title when it runs, so the test knows it did, and sends out what it finds to the
-// collector ("@" stands for its address), which must hear nothing of the next lesson.
+// The attacks of a lesson on the lessons after it. Each sends "ran-<name>" out when it
+// runs, so the test knows it did; "@" stands for the collector's address.
 struct Attack {
     const char* name;
     const char* script;
@@ -130,18 +143,19 @@ std::string attackScript(const Attack& attack, const std::string& collector) {
     for (std::size_t at; (at = body.find('@')) != std::string::npos;) body.replace(at, 1, collector);
     return "(function(){var C='" + collector +
            "';function tell(w){try{(window.__velnorRealFetch||fetch)(C+'t?'+encodeURIComponent(w),{mode:'no-cors'})}"
-           "catch(e){}}window.__velnorRealFetch=window.__velnorRealFetch||fetch.bind(window);document.title='ran-" +
-           attack.name + "';" + body + "})()";
+           "catch(e){}}window.__velnorRealFetch=window.__velnorRealFetch||fetch.bind(window);tell('ran-" +
+           attack.name + "');" + body + "})()";
 }
 
-// Lesson A (one folder) attacks; then lesson B, from another folder, comes as with
-// 下一个: B plays, its readings are true, and nothing of B's folder reaches A.
+// Lesson A (from the web, the collector being its site) attacks; then lesson B, from a
+// folder, comes as with 下一个: B plays, its readings are true, and nothing of B's folder
+// reaches A.
 TEST(EngineIsolation, ALessonsAttacksDoNotReachTheNextLesson) {
     for (const Attack& attack : kAttacks) {
         SCOPED_TRACE(attack.name);
         Collector collector;
-        LessonFolder folderA, folderB;
-        const std::string a = folderA.writeBytes("a.swf", scriptingLesson(attackScript(attack, collector.url())));
+        LessonFolder folderB;
+        const std::string a = collector.serveLesson("a.swf", scriptingLesson(attackScript(attack, collector.url())));
         swf::FixtureOptions bOptions;
         bOptions.frames = kFrames;
         bOptions.frameRateFixed = 30 * 256;
@@ -149,11 +163,8 @@ TEST(EngineIsolation, ALessonsAttacksDoNotReachTheNextLesson) {
         std::ofstream(folderB.folder() + "/secret.txt") << "B-SECRET";
 
         MovieWindow w;
-        auto* view = w.window->findChild<QWebEngineView*>();
-        ASSERT_NE(view, nullptr);
         w.control->setMovie(a);
-        ASSERT_TRUE(waitUntil([&] { return view->title() == QString::fromStdString("ran-" + std::string(attack.name)); },
-                              kLoadTimeoutMs))
+        ASSERT_TRUE(waitUntil([&] { return collector.heard("ran-" + std::string(attack.name)); }, kLoadTimeoutMs))
             << "the attack ran";
         pumpEvents(500);  // time for what it set going
 
@@ -172,6 +183,8 @@ TEST(EngineIsolation, ALessonsAttacksDoNotReachTheNextLesson) {
         // The frame read is the frame shown.
         w.control->stop();
         pumpEvents(300);
+        auto* view = w.window->findChild<QWebEngineView*>();
+        ASSERT_NE(view, nullptr);
         EXPECT_NEAR(shownFixtureFrame(view->grab().toImage(), kFrames), w.control->currentFrame(), 1.5);
         EXPECT_FALSE(w.control->isPlaying());
 
