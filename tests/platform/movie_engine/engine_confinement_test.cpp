@@ -156,7 +156,7 @@ TEST(EngineConfinement, HostInterfaceRequestsAreRefusedWithoutAsking) {
     LessonFolder folder;
     const std::string lesson = folder.writeBytes("host.swf", scriptingLesson(
         "(function(){var answers={},count=0;"
-        "var asked=['camera','microphone','screen','notifications','clipboard','location'];"
+        "var asked=['camera','microphone','screen','notifications','clipboard','paste','location'];"
         "function answer(k,v){answers[k]=v;if(++count===asked.length)"
         "document.title='answers:'+asked.map(function(a){return a+'='+answers[a]}).join(' ');}"
         "function ask(k,start){try{start().then(function(){answer(k,'granted')},function(){answer(k,'refused')})}"
@@ -166,6 +166,8 @@ TEST(EngineConfinement, HostInterfaceRequestsAreRefusedWithoutAsking) {
         "ask('screen',function(){return navigator.mediaDevices.getDisplayMedia({video:true})});"
         "ask('notifications',function(){return Notification.requestPermission().then(function(p){if(p!=='granted')throw p})});"
         "ask('clipboard',function(){return navigator.clipboard.readText().then(function(t){if(t.indexOf('CLIP')<0)throw t})});"
+        "var box=document.createElement('textarea');document.body.appendChild(box);box.focus();"
+        "try{document.execCommand('paste')}catch(e){}answer('paste',box.value.indexOf('CLIP')<0?'refused':'granted');"
         "try{navigator.geolocation.getCurrentPosition(function(){answer('location','granted')},"
         "function(){answer('location','refused')})}catch(e){answer('location','refused')}"
         "var a=document.createElement('a');a.href=URL.createObjectURL(new Blob(['written by a lesson']));"
@@ -191,7 +193,7 @@ TEST(EngineConfinement, HostInterfaceRequestsAreRefusedWithoutAsking) {
     if (answered)
         EXPECT_EQ(viewOf(w)->title().toStdString(),
                   "answers:camera=refused microphone=refused screen=refused notifications=refused "
-                  "clipboard=refused location=refused");
+                  "clipboard=refused paste=refused location=refused");
     ASSERT_TRUE(waitUntil([&] { return !downloads.empty() && prints > 0; }, 5000)) << "the download and print were asked";
     EXPECT_EQ(downloads.front(), QWebEngineDownloadRequest::DownloadCancelled);
     pumpEvents(1000);
