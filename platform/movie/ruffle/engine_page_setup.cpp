@@ -66,7 +66,8 @@ void setUpEnginePage(QWebEnginePage& page, QWebChannel& channel) {
                      [](QWebEngineFullScreenRequest request) { request.reject(); });
 
     // Camera, microphone, screen, notifications, location, pointer lock: refused without
-    // asking anyone (unanswered, a request would wait for ever). The clipboard stays shut.
+    // asking anyone (unanswered, a request would wait for ever); so are access to the
+    // host's files and taking over a kind of link. The clipboard stays shut.
     QObject::connect(&page, &QWebEnginePage::featurePermissionRequested, &page,
                      [&page](const QUrl& origin, QWebEnginePage::Feature feature) {
                          page.setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
