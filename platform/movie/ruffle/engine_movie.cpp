@@ -24,6 +24,12 @@ void prepareEngineEnvironment() {
     // Chromium refuses to start as root with its sandbox on; others keep it.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A lesson's page sends no WebRTC traffic over UDP (STUN, peers), which no request
+    // filter sees; the pages also get no WebRTC constructors (engine_no_peers.js).
+    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!engineFlags.contains("--force-webrtc-ip-handling-policy"))
+        engineFlags += " --force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.trimmed());
     // The browser engine's own diagnostics (its context dump, GPU and WebGL errors, its
     // log) are for whoever debugs the engine: shown only with VELNOR_ENGINE_DEBUG set.
     if (std::getenv("VELNOR_ENGINE_DEBUG") == nullptr) {

@@ -32,6 +32,8 @@ EngineMovie::ServedLesson EngineMovie::serveLesson(EnginePage& page, const Prepa
         if (lesson.servedBytes.isEmpty())
             server_.registerFolder(page.folder, parts.folderOrWorking());
     }
+    // Its relative loads go to its site when it came from the web: the page may reach that.
+    if (page.page) page.page->setLessonSite(isWebAddress(movie_) ? QUrl(QString::fromStdString(movie_)) : QUrl());
     const QString folderUrl = server_.baseUrl() + page.folder + "/";
     served.url = folderUrl + encoded;
     if (served.base.isEmpty()) served.base = folderUrl;

@@ -1,5 +1,7 @@
 #include "platform/movie/ruffle/engine_web_page.h"
 
+#include "platform/movie/ruffle/engine_request_filter.h"
+
 namespace velnor::engine {
 
 bool isEnginePanicMessage(const QString& message) {
@@ -16,6 +18,13 @@ bool isEnginePanicMessage(const QString& message) {
         if (message.contains(sign)) return true;
     return false;
 }
+
+EngineWebPage::EngineWebPage(QObject* parent, QUrl ownUrl)
+    : QWebEnginePage(parent), ownUrl_(std::move(ownUrl)), filter_(new PageRequestFilter(this, ownUrl_)) {
+    setUrlRequestInterceptor(filter_);
+}
+
+void EngineWebPage::setLessonSite(const QUrl& lessonAddress) { filter_->setLessonSite(lessonAddress); }
 
 void EngineWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                              const QString&) {

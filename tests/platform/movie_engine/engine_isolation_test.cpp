@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "tests/platform/movie_engine/engine_test_support.h"
+#include "tests/platform/movie_engine/scripting_lesson.h"
 #include "tools/swfgen/swf_writer.h"
 
 namespace velnor {
@@ -32,22 +33,14 @@ using testing::waitUntil;
 constexpr int kFrames = 200;
 constexpr int kLoadTimeoutMs = 20000;
 
-// An ActionScript 2 lesson (version 8, so it can use ExternalInterface) of kFrames
-// frames whose first frame runs `script` in the page both ways a lesson has:
-// a "javascript:" address and ExternalInterface.call; `more` adds to that frame.
+// A scripting lesson of kFrames frames.
 swf::Bytes scriptingLesson(const std::string& script, const std::function<void(swf::ActionAssembler&)>& more = {}) {
-    swf::MovieWriter movie({.width = 300, .height = 200, .frameRateFixed = 30 * 256, .version = 8});
-    movie.fileAttributes(swf::kUseNetwork);
-    swf::ActionAssembler a;
-    a.getUrl("javascript:" + script, "");
-    a.push(script, "eval", 2).pushPath("flash.external.ExternalInterface").push("call").callMethod().pop();
-    if (more) more(a);
-    movie.doAction(a);
-    for (int i = 0; i < kFrames; ++i) movie.showFrame();
-    return movie.finish(swf::Compression::None);
+    return testing::scriptingLesson(script, kFrames, more);
 }
 
 // Takes what a lesson's script sends out of the page (GET <path>), for the test to read.
+// It may serve the attacking lesson itself: the lesson's own site is the one address
+// beyond the program that its page may reach.
 class Collector {
 public:
     Collector() {
@@ -59,7 +52,11 @@ public:
                     const QList<QByteArray> words = head.split(' ');
                     if (words.size() > 1)
                         heard_.push_back(QUrl::fromPercentEncoding(words[1]).toStdString());
-                    socket->write("HTTP/1.1 204 No Content\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n");
+                    if (words.size() > 1 && words[1] == lessonPath_)
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-shockwave-flash\r\nContent-Length: " +
+                                      QByteArray::number(lesson_.size()) + "\r\nConnection: close\r\n\r\n" + lesson_);
+                    else
+                        socket->write("HTTP/1.1 204 No Content\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n");
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -67,6 +64,12 @@ public:
         });
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
+    // Serves `lesson` at url() + name; gives its address.
+    std::string serveLesson(const std::string& name, const swf::Bytes& lesson) {
+        lessonPath_ = QByteArray::fromStdString("/" + name);
+        lesson_ = QByteArray(reinterpret_cast<const char*>(lesson.data()), static_cast<qsizetype>(lesson.size()));
+        return url() + name;
+    }
     bool heard(const std::string& part) const {
         for (const auto& h : heard_)
             if (h.find(part) != std::string::npos) return true;
@@ -81,6 +84,8 @@ public:
 private:
     QTcpServer server_;
     std::vector<std::string> heard_;
+    QByteArray lessonPath_;
+    QByteArray lesson_;
 };
 
 // The frame a fixture lesson of `frames` frames shows (its blue bar grows with the frame
@@ -142,14 +147,15 @@ std::string attackScript(const Attack& attack, const std::string& collector) {
            attack.name + "');" + body + "})()";
 }
 
-// Lesson A (one folder) attacks; then lesson B, from another folder, comes as with
-// 下一个: B plays, its readings are true, and nothing of B's folder reaches A.
+// Lesson A (from the web, the collector being its site) attacks; then lesson B, from a
+// folder, comes as with 下一个: B plays, its readings are true, and nothing of B's folder
+// reaches A.
 TEST(EngineIsolation, ALessonsAttacksDoNotReachTheNextLesson) {
     for (const Attack& attack : kAttacks) {
         SCOPED_TRACE(attack.name);
         Collector collector;
-        LessonFolder folderA, folderB;
-        const std::string a = folderA.writeBytes("a.swf", scriptingLesson(attackScript(attack, collector.url())));
+        LessonFolder folderB;
+        const std::string a = collector.serveLesson("a.swf", scriptingLesson(attackScript(attack, collector.url())));
         swf::FixtureOptions bOptions;
         bOptions.frames = kFrames;
         bOptions.frameRateFixed = 30 * 256;
