@@ -126,18 +126,33 @@ void EngineMovie::fail(const std::string& why) {
     makeSpareSoon();
 }
 
-void EngineMovie::watchAnswers(int ms) { answerWatch_.start(ms); }
+void EngineMovie::watchAnswers(int ms) {
+    answerBoundMs_ = ms;
+    silence_.start();
+    renderWork_.reset();
+    answerWatch_.start(ms);
+}
 
 void EngineMovie::onAnswerMissing() {
     if (mode_ == Mode::None) return;
     // A page that is not drawn (a minimized window) runs no engine ticks: no answer is due.
     if (view_ && (!view_->isVisible() || view_->window()->isMinimized())) return watchAnswers(kAnswerBoundMs);
+    if (engineMayStillBeWorking()) return answerWatch_.start(kWorkLookMs);
     if (!answered_) {
         std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": the engine did not load it\n";
         renewPage("the engine's page did not answer", true);
         return;
     }
     renewPage("the engine's page stopped answering", true);
+}
+
+bool EngineMovie::engineMayStillBeWorking() {
+    if (silence_.elapsed() >= answerBoundMs_ + kEngineScriptBoundMs + kEngineScriptMarginMs) return false;
+    const qint64 renderer = current_ && current_->page ? current_->page->renderProcessPid() : 0;
+    // The first look past the bound only starts watching the renderer's work.
+    const bool working = !renderWork_ || renderWork_->worked();
+    renderWork_.emplace(renderer);
+    return working;
 }
 
 }  // namespace velnor::engine

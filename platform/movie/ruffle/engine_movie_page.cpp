@@ -220,6 +220,7 @@ void EngineMovie::onPageReady(int id) {
     if (!page || page->ready || !page->page) return;
     page->ready = true;
     if (traceLog_.enabled()) page->page->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
+    page->page->runJavaScript(QStringLiteral("velnor.setScriptBound(%1);").arg(kEngineScriptBoundMs / 1000));
     // A page made ahead loads the host at once, for a lesson of its own rate from its
     // own folder: the common case.
     if (!page->prepared) prepareHost(*page, 0, server_.baseUrl() + page->folder + "/");
