@@ -3,7 +3,8 @@
 //    (the engine already started, the lesson before watched for 1.5 s), against a bare
 //    in-place load of the same bytes;
 //  - CPU while a 550 x 400, 24 fps lesson plays, against the bare page playing it;
-//  - memory (PSS of all processes) growth over 100 lesson changes.
+//  - memory (PSS of all processes) growth over 100 lesson changes, and their wall time,
+//    each change made as soon as the lesson before shows its first frame.
 // Needs a display: run under xvfb-run -a (or QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
@@ -150,8 +151,13 @@ void BM_MemoryOver100LessonChanges(benchmark::State& state) {
         for (int i = 0; i < 5; ++i) loadAndWait(*movie, lessons.path(i % 2));  // warm up
         pumpEvents(2000);
         const long long before = processTreePssBytes();
+        // Each change as soon as the lesson before shows its first frame: a child
+        // pressing the next button again and again.
+        QElapsedTimer backToBack;
+        backToBack.start();
         for (int i = 0; i < 100; ++i)
             if (!loadAndWait(*movie, lessons.path(i % 2))) return state.SkipWithError("lesson change timed out");
+        state.counters["back_to_back_100_s"] = backToBack.nsecsElapsed() / 1e9;
         pumpEvents(2000);
         const long long after = processTreePssBytes();
         state.counters["pss_before_MB"] = before / 1048576.0;
