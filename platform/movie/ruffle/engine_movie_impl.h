@@ -45,6 +45,10 @@ inline constexpr int kEngineScriptBoundMs = 15000;
 inline constexpr int kEngineScriptMarginMs = 3000;
 inline constexpr int kWorkLookMs = 1000;
 
+// Lets the browser engine's cache keep the engine's files between pages; before the
+// first view is made.
+void keepEngineFilesBetweenPages();
+
 // One engine page: a document of its own for one lesson, with a web channel and a
 // bridge of its own, so that what a call says is known to come from this page. It is
 // made ahead, with the host movie loaded and waiting, while the lesson before plays.

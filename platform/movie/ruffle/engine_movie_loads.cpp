@@ -69,7 +69,12 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     // given to the engine in it: a lesson that came and went before its page was ready):
     // the page of the lesson before ends here, with all that lesson did in it.
     if (!current_ || !current_->page || current_->handedOver) {
+        const bool spareWasReady = spare_ && spare_->hostReady;
         showPage(takeSpare(), false);
+        // A page still getting ready keeps its lesson waiting anyway: the page for the
+        // next lesson starts beside it now (lessons changed one after another). A ready
+        // page starts its lesson at once, and the next page waits until the lesson plays.
+        if (!spareWasReady) makeSpareSoon();
     } else {
         server_.unregister(current_->folder);
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QWebChannel>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -72,6 +73,17 @@ private:
 };
 
 }  // namespace
+
+void keepEngineFilesBetweenPages() {
+    // The engine's own files (its 14 MB of WebAssembly among them) have the same
+    // addresses in every page of a run and are served as cacheable. The pages' profile
+    // keeps its cache in memory, where an entry may take an eighth of the cache: by
+    // default the WebAssembly did not fit, and every page fetched it again. (Nothing
+    // else is cacheable: a lesson's files and the host movie are served anew.)
+    constexpr int kEngineFilesCacheBytes = 128 << 20;
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    if (profile->httpCacheMaximumSize() < kEngineFilesCacheBytes) profile->setHttpCacheMaximumSize(kEngineFilesCacheBytes);
+}
 
 bool EngineMovie::startEngine() {
     if (engineStarted_) return server_.isListening();
