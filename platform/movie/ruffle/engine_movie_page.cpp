@@ -78,8 +78,8 @@ void keepEngineFilesBetweenPages() {
     // The engine's own files (its 14 MB of WebAssembly among them) have the same
     // addresses in every page of a run and are served as cacheable. The pages' profile
     // keeps its cache in memory, where an entry may take an eighth of the cache: by
-    // default the WebAssembly did not fit, and every page fetched it again. (Nothing
-    // else is cacheable: a lesson's files and the host movie are served anew.)
+    // default the WebAssembly did not fit, and every page fetched it again. (A lesson's
+    // files and the host movie are never cached: they are served anew to each page.)
     constexpr int kEngineFilesCacheBytes = 128 << 20;
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     if (profile->httpCacheMaximumSize() < kEngineFilesCacheBytes) profile->setHttpCacheMaximumSize(kEngineFilesCacheBytes);

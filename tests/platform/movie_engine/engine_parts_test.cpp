@@ -165,11 +165,12 @@ TEST(EstimatedReadings, FollowsPlayingTimeAtTheLessonRate) {
     EXPECT_EQ(e.untilLastFrame(t0 + 3s), std::chrono::duration_cast<Clock::duration>(4.9s - 1s));
 }
 
-// What the page watchdog reads of a page's renderer: a process working a whole
-// processor worked, one asleep did not, and one that cannot be read counts as working.
+// What the page watchdog reads of a page's renderer: a process whose main thread
+// works a whole processor worked, one asleep did not, and one that cannot be read
+// counts as working. Its own main thread stands for the renderer's.
 TEST(ProcessorWatch, TellsAWorkingProcessFromAnIdleOne) {
     const qint64 self = QCoreApplication::applicationPid();
-    ASSERT_TRUE(processorSeconds(self).has_value());
+    ASSERT_TRUE(mainThreadDemandSeconds(self).has_value());
     {
         ProcessorWatch watch(self);
         std::this_thread::sleep_for(300ms);
@@ -183,7 +184,7 @@ TEST(ProcessorWatch, TellsAWorkingProcessFromAnIdleOne) {
         while (spin.elapsed() < 300) sum = sum + 1;
         EXPECT_TRUE(watch.worked()) << "working";
     }
-    EXPECT_FALSE(processorSeconds(0).has_value());
+    EXPECT_FALSE(mainThreadDemandSeconds(0).has_value());
     EXPECT_TRUE(ProcessorWatch(0).worked()) << "not known: counts as working";
     EXPECT_TRUE(ProcessorWatch(std::numeric_limits<int>::max()).worked()) << "no such process";
 }
