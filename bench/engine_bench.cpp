@@ -3,7 +3,9 @@
 //    (the engine already started, the lesson before watched for 1.5 s), against a bare
 //    in-place load of the same bytes;
 //  - CPU while a 550 x 400, 24 fps lesson plays, against the bare page playing it;
-//  - memory (PSS of all processes) growth over 100 lesson changes.
+//  - memory (PSS of all processes) growth over 100 lesson changes, their wall time
+//    (each change made as soon as the lesson before shows its first frame) and the
+//    processor time of a change.
 // Needs a display: run under xvfb-run -a (or QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
@@ -150,8 +152,16 @@ void BM_MemoryOver100LessonChanges(benchmark::State& state) {
         for (int i = 0; i < 5; ++i) loadAndWait(*movie, lessons.path(i % 2));  // warm up
         pumpEvents(2000);
         const long long before = processTreePssBytes();
+        // Each change as soon as the lesson before shows its first frame: a child
+        // pressing the next button again and again.
+        QElapsedTimer backToBack;
+        backToBack.start();
+        const double cpuBefore = processTreeCpuSeconds();
         for (int i = 0; i < 100; ++i)
             if (!loadAndWait(*movie, lessons.path(i % 2))) return state.SkipWithError("lesson change timed out");
+        state.counters["back_to_back_100_s"] = backToBack.nsecsElapsed() / 1e9;
+        // Processor time of all processes: what a change costs, however busy the machine.
+        state.counters["cpu_per_change_s"] = (processTreeCpuSeconds() - cpuBefore) / 100;
         pumpEvents(2000);
         const long long after = processTreePssBytes();
         state.counters["pss_before_MB"] = before / 1048576.0;

@@ -65,8 +65,11 @@ QByteArray readWholeFile(const QString& path) {
 }  // namespace
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
-    : files_(std::move(files)), view_(new QWebEngineView(parent)), backView_(new QWebEngineView(view_)),
-      traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
+    : files_(std::move(files)), traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
+    // Before any view: the browser engine reads its cache's bounds when a view first uses it.
+    keepEngineFilesBetweenPages();
+    view_ = new QWebEngineView(parent);
+    backView_ = new QWebEngineView(view_);
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (files_.ruffleFolder.isEmpty()) files_.ruffleFolder = exeDir + "/ruffle";
     if (files_.hostMovieFile.isEmpty()) files_.hostMovieFile = exeDir + "/movie_host.swf";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/playback_readings.h"
+#include "platform/movie/ruffle/processor_watch.h"
 
 class QWebChannel;
 class QWebEngineView;
@@ -32,6 +34,20 @@ class EngineWebPage;
 // stopped; a slow lesson gets three of its own frames more.
 inline constexpr int kFirstAnswerMs = 15000;
 inline constexpr int kAnswerBoundMs = 4000;
+// The engine's own bound on the script of one frame: past it, the engine ends the
+// script (and every script of the movie). It is given to the engine by the page, so
+// that the control knows it. A page whose renderer is still working when an answer
+// is due may be inside such a frame: it is given that bound and a margin more (for
+// the engine to end the script and its messages to arrive), looked at every
+// kWorkLookMs. A page silent and idle, or working past that, has stopped: a script
+// of the page's own that never ends, which the engine cannot bound.
+inline constexpr int kEngineScriptBoundMs = 15000;
+inline constexpr int kEngineScriptMarginMs = 3000;
+inline constexpr int kWorkLookMs = 1000;
+
+// Lets the browser engine's cache keep the engine's files between pages; before the
+// first view is made.
+void keepEngineFilesBetweenPages();
 
 // One engine page: a document of its own for one lesson, with a web channel and a
 // bridge of its own, so that what a call says is known to come from this page. It is
@@ -116,8 +132,11 @@ private:
     // A fresh engine page at once, with no lesson: what follows a crash, a panic or a
     // page that stopped answering (`why` is told on standard error).
     void renewPage(const char* why, bool flushTraces);
+    // Watches for the page's next answer, due within `ms`.
     void watchAnswers(int ms);
     void onAnswerMissing();
+    // Past the bound: whether the page's engine may still be working on a frame.
+    bool engineMayStillBeWorking();
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
@@ -148,6 +167,9 @@ private:
     bool directLoaded_ = false;  // the engine reported an ActionScript 3 lesson loaded
     QTimer holdTimer_;
     QTimer answerWatch_;
+    QElapsedTimer silence_;  // since the last answer (or the lesson's start)
+    int answerBoundMs_ = 0;  // the bound on that silence
+    std::optional<ProcessorWatch> renderWork_;  // the page's renderer, once past the bound
     QTimer spareTimer_;
     // Last member: destroyed first, so that no load outlives what it reports to.
     LessonLoader loader_{this};

@@ -71,7 +71,12 @@ void EngineMovie::onLessonPrepared(int generation, const PreparedLesson& lesson)
     // given to the engine in it: a lesson that came and went before its page was ready):
     // the page of the lesson before ends here, with all that lesson did in it.
     if (!current_ || !current_->page || current_->handedOver) {
+        const bool spareWasReady = spare_ && spare_->hostReady;
         showPage(takeSpare(), false);
+        // A page still getting ready keeps its lesson waiting anyway: the page for the
+        // next lesson starts beside it now (lessons changed one after another). A ready
+        // page starts its lesson at once, and the next page waits until the lesson plays.
+        if (!spareWasReady) makeSpareSoon();
     } else {
         server_.unregister(current_->folder);
     }
@@ -128,18 +133,33 @@ void EngineMovie::fail(const std::string& why) {
     makeSpareSoon();
 }
 
-void EngineMovie::watchAnswers(int ms) { answerWatch_.start(ms); }
+void EngineMovie::watchAnswers(int ms) {
+    answerBoundMs_ = ms;
+    silence_.start();
+    renderWork_.reset();
+    answerWatch_.start(ms);
+}
 
 void EngineMovie::onAnswerMissing() {
     if (mode_ == Mode::None) return;
     // A page that is not drawn (a minimized window) runs no engine ticks: no answer is due.
     if (view_ && (!view_->isVisible() || view_->window()->isMinimized())) return watchAnswers(kAnswerBoundMs);
+    if (engineMayStillBeWorking()) return answerWatch_.start(kWorkLookMs);
     if (!answered_) {
         std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": the engine did not load it\n";
         renewPage("the engine's page did not answer", true);
         return;
     }
     renewPage("the engine's page stopped answering", true);
+}
+
+bool EngineMovie::engineMayStillBeWorking() {
+    if (silence_.elapsed() >= answerBoundMs_ + kEngineScriptBoundMs + kEngineScriptMarginMs) return false;
+    const qint64 renderer = current_ && current_->page ? current_->page->renderProcessPid() : 0;
+    // The first look past the bound only starts watching the renderer's work.
+    const bool working = !renderWork_ || renderWork_->worked();
+    renderWork_.emplace(renderer);
+    return working;
 }
 
 }  // namespace velnor::engine

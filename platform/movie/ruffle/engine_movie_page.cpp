@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QWebChannel>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -72,6 +73,17 @@ private:
 };
 
 }  // namespace
+
+void keepEngineFilesBetweenPages() {
+    // The engine's own files (its 14 MB of WebAssembly among them) have the same
+    // addresses in every page of a run and are served as cacheable. The pages' profile
+    // keeps its cache in memory, where an entry may take an eighth of the cache: by
+    // default the WebAssembly did not fit, and every page fetched it again. (A lesson's
+    // files and the host movie are never cached: they are served anew to each page.)
+    constexpr int kEngineFilesCacheBytes = 128 << 20;
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    if (profile->httpCacheMaximumSize() < kEngineFilesCacheBytes) profile->setHttpCacheMaximumSize(kEngineFilesCacheBytes);
+}
 
 bool EngineMovie::startEngine() {
     if (engineStarted_) return server_.isListening();
@@ -220,6 +232,7 @@ void EngineMovie::onPageReady(int id) {
     if (!page || page->ready || !page->page) return;
     page->ready = true;
     if (traceLog_.enabled()) page->page->runJavaScript(QStringLiteral("velnor.setTracing(true);"));
+    page->page->runJavaScript(QStringLiteral("velnor.setScriptBound(%1);").arg(kEngineScriptBoundMs / 1000));
     // A page made ahead loads the host at once, for a lesson of its own rate from its
     // own folder: the common case.
     if (!page->prepared) prepareHost(*page, 0, server_.baseUrl() + page->folder + "/");

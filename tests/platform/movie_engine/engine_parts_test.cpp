@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <limits>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,7 @@
 #include "tests/platform/net/tiny_http_server.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
+#include "platform/movie/ruffle/processor_watch.h"
 #include "platform/movie/ruffle/swf_stage_bytes.h"
 #include "platform/movie/swf_header.h"
 #include "platform/net/http_get.h"
@@ -160,6 +163,30 @@ TEST(EstimatedReadings, FollowsPlayingTimeAtTheLessonRate) {
     EXPECT_FALSE(e.playing(t0 + 8s));
     EXPECT_EQ(e.untilLastFrame(t0 + 8s), Clock::duration{});
     EXPECT_EQ(e.untilLastFrame(t0 + 3s), std::chrono::duration_cast<Clock::duration>(4.9s - 1s));
+}
+
+// What the page watchdog reads of a page's renderer: a process whose main thread
+// works a whole processor worked, one asleep did not, and one that cannot be read
+// counts as working. Its own main thread stands for the renderer's.
+TEST(ProcessorWatch, TellsAWorkingProcessFromAnIdleOne) {
+    const qint64 self = QCoreApplication::applicationPid();
+    ASSERT_TRUE(mainThreadDemandSeconds(self).has_value());
+    {
+        ProcessorWatch watch(self);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_FALSE(watch.worked()) << "asleep";
+    }
+    {
+        ProcessorWatch watch(self);
+        QElapsedTimer spin;
+        spin.start();
+        volatile unsigned long long sum = 0;
+        while (spin.elapsed() < 300) sum = sum + 1;
+        EXPECT_TRUE(watch.worked()) << "working";
+    }
+    EXPECT_FALSE(mainThreadDemandSeconds(0).has_value());
+    EXPECT_TRUE(ProcessorWatch(0).worked()) << "not known: counts as working";
+    EXPECT_TRUE(ProcessorWatch(std::numeric_limits<int>::max()).worked()) << "no such process";
 }
 
 TEST(SwfStageBytes, HostHeaderTakesTheLessonsStageAndRate) {

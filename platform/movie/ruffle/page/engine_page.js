@@ -21,6 +21,9 @@ const velnor = (() => {
     openUrlMode: "deny",
     allowFullscreen: false,
   };
+  // The engine's bound on one frame's script, in seconds: the program sets it
+  // (setScriptBound), as its watch over the page allows for it.
+  let scriptBound = 15;
   let player = null;
   let generation = 0;
   let mode = "none";  // "host": lesson as the root movie under our reporter; "direct": lesson alone
@@ -69,7 +72,8 @@ const velnor = (() => {
     const own = player;
     lastLoad = lastLoad.then(() => {
       if (own !== player) return null;
-      const started = Promise.resolve(own.ruffle().load(Object.assign({}, commonOptions, options)))
+      const config = Object.assign({ maxExecutionDuration: scriptBound }, commonOptions, options);
+      const started = Promise.resolve(own.ruffle().load(config))
         .then(() => {
           // Set once the load has begun: the engine ignores an observer set before.
           if (tracing && own === player) own.ruffle().traceObserver = (message) => tell("trace", generation, String(message));
@@ -111,6 +115,7 @@ const velnor = (() => {
 
   return Object.freeze({
     setTracing(on) { tracing = !!on; },
+    setScriptBound(seconds) { if (seconds > 0) scriptBound = seconds; },
     // Loads the host movie, which waits for a lesson. frameRate: null for the
     // lesson's own; `base`: the folder the lesson's relative addresses resolve
     // against (the folder this page's lesson is served from).
