@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest/QTest>
 
@@ -375,10 +377,14 @@ TEST_F(EnginePlayer, AfterALessonThatBreaksTheEngineTheNextLessonPlays) {
     const swf::Bytes breaking = swf::makeStackOverflowMovie(lessonOf(300, fps(24)));
     writeFileBytes(gbk("\\velnor\\sz\\one.swf"), std::string(breaking.begin(), breaking.end()));
     ASSERT_TRUE(waitUntil([&] { return movie().totalFrames() == 48; }, kStartMs)) << "the idle movie plays";
-    int pageLoads = 0;
-    QObject::connect(view, &QWebEngineView::loadStarted, view, [&] { ++pageLoads; });
+    // The lesson gets a page of its own, which breaks down and is replaced in turn. (The
+    // replacement may be a page made ahead that has loaded already: no load starts then.)
+    const QPointer<QWebEnginePage> idlePage = view->page();
     doubleClickRow(rowOf("one"));
-    ASSERT_TRUE(waitUntil([&] { return pageLoads >= 1; }, kStartMs)) << "the broken engine page is made anew";
+    ASSERT_TRUE(waitUntil([&] { return view->page() != idlePage.data(); }, kStartMs)) << "the lesson's own page";
+    const QPointer<QWebEnginePage> lessonPage = view->page();
+    ASSERT_TRUE(waitUntil([&] { return lessonPage.isNull() || view->page() != lessonPage.data(); }, kStartMs))
+        << "the broken engine page is made anew";
     keepShot(player->grab().toImage(), "after-engine-breakdown");
     click("下一个");
     EXPECT_EQ(movie().movie(), pathOf(rowOf("two")));
