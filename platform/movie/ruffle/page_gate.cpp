@@ -6,18 +6,15 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QNetworkProxy>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
+#include "platform/movie/ruffle/loopback_head_server.h"
 #include "platform/movie/ruffle/page_gate_rules.h"
 
 namespace velnor::engine {
 namespace {
 
-constexpr qsizetype kMaxRequestHead = 16 * 1024;
 // What either side of a connection may have waiting in the program at once: a side that
 // reads slowly holds the other back instead of filling the program's memory.
 constexpr qint64 kPipeChunk = 256 * 1024;
@@ -56,78 +53,31 @@ void join(QTcpSocket* client, QTcpSocket* destination) {
 }  // namespace
 
 struct PageGate::State {
-    State(std::function<bool(const WebOrigin&)> allowed, LoopbackBounds bounds)
-        : allowed(std::move(allowed)), clients(bounds) {}
+    State(std::function<bool(const WebOrigin&)> allowed, LoopbackBounds bounds, qintptr listeningSocket)
+        : allowed(std::move(allowed)),
+          server(
+              bounds, [this](QTcpSocket* client, const QByteArray& head) { answer(client, head); },
+              gateHeadTooLongAnswer(), listeningSocket) {}
 
-    void onNewConnection();
     void answer(QTcpSocket* client, const QByteArray& head);
 
     const std::function<bool(const WebOrigin&)> allowed;
-    QThread thread;
-    QObject* home = nullptr;  // lives on `thread`; parent of the server and its sockets
-    QTcpServer* server = nullptr;
-    LoopbackClients clients;
-    quint16 port = 0;
+    LoopbackHeadServer server;  // last: it answers from its thread as soon as it is made
 };
 
 PageGate::PageGate(std::function<bool(const WebOrigin&)> allowed, LoopbackBounds bounds, qintptr listeningSocket)
-    : state_(std::make_unique<State>(std::move(allowed), bounds)) {
-    State* s = state_.get();
-    s->thread.setObjectName("page gate");
-    s->thread.start();
-    s->home = new QObject;
-    s->home->moveToThread(&s->thread);
-    QMetaObject::invokeMethod(
-        s->home,
-        [s, listeningSocket] {
-            s->server = new QTcpServer(s->home);
-            s->server->setProxy(QNetworkProxy::NoProxy);
-            QObject::connect(s->server, &QTcpServer::newConnection, s->home, [s] { s->onNewConnection(); });
-            const bool listening = listeningSocket >= 0 ? s->server->setSocketDescriptor(listeningSocket)
-                                                        : s->server->listen(QHostAddress::LocalHost, 0);
-            if (listening) s->port = s->server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
-}
+    : state_(std::make_unique<State>(std::move(allowed), bounds, listeningSocket)) {}
 
-PageGate::~PageGate() {
-    State* s = state_.get();
-    QMetaObject::invokeMethod(s->home, [s] { delete s->home; }, Qt::BlockingQueuedConnection);
-    s->thread.quit();
-    s->thread.wait();
-}
+PageGate::~PageGate() = default;
 
-bool PageGate::isListening() const { return state_->port != 0; }
+bool PageGate::isListening() const { return state_->server.port() != 0; }
 
-quint16 PageGate::port() const { return state_->port; }
-
-void PageGate::State::onNewConnection() {
-    while (QTcpSocket* client = server->nextPendingConnection()) {
-        if (!clients.admit(client)) continue;
-        client->setReadBufferSize(kPipeChunk);
-        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        // Reads the request head; once it is whole, the client is answered and this stops.
-        auto* headReader = new QObject(client);
-        QObject::connect(client, &QTcpSocket::readyRead, headReader, [this, client, headReader] {
-            const QByteArray pending = client->peek(kMaxRequestHead);
-            const qsizetype end = pending.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (pending.size() >= kMaxRequestHead) {
-                    delete headReader;
-                    finish(client, gateHeadTooLongAnswer());
-                }
-                return;
-            }
-            delete headReader;
-            clients.answering(client);
-            answer(client, client->read(end + 4));
-        });
-    }
-}
+quint16 PageGate::port() const { return state_->server.port(); }
 
 void PageGate::State::answer(QTcpSocket* client, const QByteArray& head) {
     const GateDecision decision = decideGateRequest(head, allowed);
     if (decision.kind == GateDecision::Kind::Refuse) return finish(client, decision.bytes);
+    client->setReadBufferSize(kPipeChunk);
 
     auto* destination = new QTcpSocket(client);
     destination->setProxy(QNetworkProxy::NoProxy);
