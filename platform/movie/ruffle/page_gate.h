@@ -30,8 +30,9 @@ public:
     bool isListening() const;
     quint16 port() const;
 
-    // A tunnel or a slow site may take long; the engine's pages never open more than
-    // the browser engine's own bound of connections to one proxy (32).
+    // A tunnel to a lesson's site, or a big file from a slow one, may take long: the
+    // bound on the number of clients (each with one destination) is what keeps a page
+    // that floods the gate from the program's descriptors.
     static LoopbackBounds defaultBounds() { return {64, 5000, 10 * 60 * 1000}; }
 
 private:
