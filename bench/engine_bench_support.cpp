@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/movie/ruffle/loopback_file_server.h"
+#include "platform/movie/ruffle/page_gate.h"
 
 namespace velnor::bench {
 namespace {
@@ -151,6 +152,9 @@ BarePage::BarePage(QWidget* parent, const QString& ruffleFolder) : parts_(std::m
     for (const QString& name : ruffle.entryList({"*.js", "*.wasm"}, QDir::Files))
         parts_->server.registerFile("ruffle/" + name, ruffle.filePath(name),
                                     name.endsWith(".wasm") ? "application/wasm" : "text/javascript");
+    // Its requests pass the gate of the process's engine pages, like every page's.
+    engine::startEnginePagesGate();
+    engine::reachable_origins::add(engine::originOf(QUrl(parts_->server.baseUrl())));
     parts_->view = new QWebEngineView(parent);
     parts_->page = new ConsolePage(parts_->view);
     parts_->page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -162,7 +166,10 @@ BarePage::BarePage(QWidget* parent, const QString& ruffleFolder) : parts_(std::m
     waitUntil([this] { return parts_->ready; }, 20000);
 }
 
-BarePage::~BarePage() { delete parts_->view; }
+BarePage::~BarePage() {
+    delete parts_->view;
+    engine::reachable_origins::remove(engine::originOf(QUrl(parts_->server.baseUrl())));
+}
 
 bool BarePage::loadAndWait(const std::string& bytes, int timeoutMs) {
     const QString name = QStringLiteral("movie-%1.swf").arg(++parts_->serial);

@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 
 #include "platform/movie/ruffle/lesson_bytes.h"
+#include "platform/movie/ruffle/page_gate.h"
 
 // The control's life and its view. Its other concerns live in engine_movie_page.cpp (the
 // engine's pages), engine_movie_loads.cpp (getting a lesson to the engine),
@@ -19,6 +20,26 @@
 // playing, play and stop).
 
 namespace velnor {
+namespace {
+
+// Every connection of the browser engine goes through the page gate, loopback ones too
+// (the browser engine would otherwise go to 127.0.0.1 and localhost directly); a proxy
+// setting of the environment's own would undo it and is dropped. A frame's WebRTC relay
+// over TCP connects through the proxy as well, where no request filter sees it.
+QByteArray throughThePageGate(const QByteArray& engineFlags) {
+    QList<QByteArray> kept;
+    for (const QByteArray& flag : engineFlags.split(' '))
+        if (!flag.startsWith("--proxy-") && !flag.startsWith("--no-proxy-server")) kept << flag;
+    // Without a loopback port the engine's own server cannot open one either, and no
+    // page loads.
+    const std::optional<quint16> gatePort = engine::enginePagesGatePort();
+    if (!gatePort) std::cerr << "velnor movie: cannot open a loopback port for the engine's gate\n";
+    kept << "--proxy-server=http://127.0.0.1:" + QByteArray::number(gatePort.value_or(0))
+         << "--proxy-bypass-list=<-loopback>";
+    return kept.join(' ');
+}
+
+}  // namespace
 
 void prepareEngineEnvironment() {
     // Chromium refuses to start as root with its sandbox on; others keep it.
@@ -29,6 +50,7 @@ void prepareEngineEnvironment() {
     QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!engineFlags.contains("--force-webrtc-ip-handling-policy"))
         engineFlags += " --force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    engineFlags = throughThePageGate(engineFlags);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.trimmed());
     // The browser engine's own diagnostics (its context dump, GPU and WebGL errors, its
     // log) are for whoever debugs the engine: shown only with VELNOR_ENGINE_DEBUG set.
@@ -66,7 +88,9 @@ QByteArray readWholeFile(const QString& path) {
 
 EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
     : files_(std::move(files)), traceLog_(std::cerr, LessonTraceLog::enabledByEnvironment()) {
-    // Before any view: the browser engine reads its cache's bounds when a view first uses it.
+    // Before any view: the browser engine reads its cache's bounds when a view first uses
+    // it, and sends a page's first request through the gate.
+    engine::startEnginePagesGate();
     keepEngineFilesBetweenPages();
     view_ = new QWebEngineView(parent);
     backView_ = new QWebEngineView(view_);

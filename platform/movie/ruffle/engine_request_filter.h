@@ -3,12 +3,14 @@
 // exact origin: not another port of 127.0.0.1) and, while the page has a lesson from the
 // web, the site that lesson came from (its relative loads go there). Everything else is
 // refused. Every request a page makes passes here: fetches, pictures, style sheets,
-// WebSockets, beacons, event streams. WebRTC does not: see engine_page_setup.cpp.
+// WebSockets, beacons, event streams. WebRTC does not: see engine_page_setup.cpp and
+// the page gate (page_gate.h), which lets through only what the live filters allow.
 #include <optional>
 
-#include <QString>
 #include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
+
+#include "platform/movie/ruffle/page_origins.h"
 
 namespace velnor::engine {
 
@@ -16,6 +18,9 @@ class PageRequestFilter final : public QWebEngineUrlRequestInterceptor {
 public:
     // `ownAddress`: an address on the program's loopback server.
     PageRequestFilter(QObject* parent, const QUrl& ownAddress);
+    ~PageRequestFilter() override;
+    PageRequestFilter(const PageRequestFilter&) = delete;
+    PageRequestFilter& operator=(const PageRequestFilter&) = delete;
 
     // Lets the page reach the site of `lessonAddress` too (scheme, host and port), in
     // place of the site of any lesson before; an address not on the web: none.
@@ -25,16 +30,9 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
-    struct Origin {
-        QString scheme;
-        QString host;
-        int port = -1;
-        bool operator==(const Origin&) const = default;
-    };
-    static Origin originOf(const QUrl& url);
-
-    Origin own_;
-    std::optional<Origin> lessonSite_;
+    // What it allows is also on the process's list of reachable origins while it lives.
+    WebOrigin own_;
+    std::optional<WebOrigin> lessonSite_;
 };
 
 }  // namespace velnor::engine

@@ -5,19 +5,16 @@
 
 #include <QFile>
 #include <QHash>
-#include <QHostAddress>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 #include "platform/movie/ruffle/lesson_folder_path.h"
+#include "platform/movie/ruffle/loopback_head_server.h"
 
 namespace velnor::engine {
 namespace {
 
-constexpr qsizetype kMaxRequestHead = 16 * 1024;
 // A file goes out in pieces of this size, so that a big one is never held whole.
 constexpr qint64 kSendChunk = 256 * 1024;
 
@@ -79,7 +76,8 @@ void sendFile(QTcpSocket* socket, QFile* file, const QByteArray& contentType, bo
 }  // namespace
 
 struct LoopbackFileServer::State {
-    explicit State(LoopbackBounds bounds) : clients(bounds) {}
+    explicit State(LoopbackBounds bounds)
+        : server(bounds, [this](QTcpSocket* socket, const QByteArray& head) { answer(socket, head); }) {}
     struct Entry {
         QByteArray bytes;
         QString filePath;  // a registered file; empty otherwise
@@ -87,48 +85,24 @@ struct LoopbackFileServer::State {
         QByteArray contentType;
     };
 
-    void onNewConnection();
     void answer(QTcpSocket* socket, const QByteArray& requestHead);
     // The entry for a request path, and for a folder the rest of the path below it.
     std::optional<std::pair<Entry, QByteArray>> lookUp(const QByteArray& path);
 
     const QString prefix = randomPrefix();
-    QThread thread;
-    QObject* home = nullptr;  // lives on `thread`; parent of the server and its sockets
-    QTcpServer* server = nullptr;
-    LoopbackClients clients;
-    quint16 port = 0;
     mutable QMutex mutex;            // guards entries
     QHash<QString, Entry> entries;  // key: "/<prefix>/<name>"
+    LoopbackHeadServer server;      // last: it answers from its thread as soon as it is made
 };
 
-LoopbackFileServer::LoopbackFileServer(LoopbackBounds bounds) : state_(std::make_unique<State>(bounds)) {
-    State* s = state_.get();
-    s->thread.setObjectName("loopback file server");
-    s->thread.start();
-    s->home = new QObject;
-    s->home->moveToThread(&s->thread);
-    QMetaObject::invokeMethod(
-        s->home,
-        [s] {
-            s->server = new QTcpServer(s->home);
-            QObject::connect(s->server, &QTcpServer::newConnection, s->home, [s] { s->onNewConnection(); });
-            if (s->server->listen(QHostAddress::LocalHost, 0)) s->port = s->server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
-}
+LoopbackFileServer::LoopbackFileServer(LoopbackBounds bounds) : state_(std::make_unique<State>(bounds)) {}
 
-LoopbackFileServer::~LoopbackFileServer() {
-    State* s = state_.get();
-    QMetaObject::invokeMethod(s->home, [s] { delete s->home; }, Qt::BlockingQueuedConnection);
-    s->thread.quit();
-    s->thread.wait();
-}
+LoopbackFileServer::~LoopbackFileServer() = default;
 
-bool LoopbackFileServer::isListening() const { return state_->port != 0; }
+bool LoopbackFileServer::isListening() const { return state_->server.port() != 0; }
 
 QString LoopbackFileServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1/%2/").arg(state_->port).arg(state_->prefix);
+    return QStringLiteral("http://127.0.0.1:%1/%2/").arg(state_->server.port()).arg(state_->prefix);
 }
 
 void LoopbackFileServer::registerBytes(const QString& name, QByteArray bytes, const QByteArray& contentType) {
@@ -168,24 +142,6 @@ std::optional<std::pair<LoopbackFileServer::State::Entry, QByteArray>> LoopbackF
     const auto folder = entries.constFind(QString::fromLatin1(path.left(slash)));
     if (folder == entries.constEnd() || folder->folderRoot.empty()) return std::nullopt;
     return std::make_pair(*folder, path.mid(slash + 1));
-}
-
-void LoopbackFileServer::State::onNewConnection() {
-    while (QTcpSocket* socket = server->nextPendingConnection()) {
-        if (!clients.admit(socket)) continue;
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            // Requests are small; the head waits in the socket's own buffer until complete.
-            const QByteArray pending = socket->peek(kMaxRequestHead);
-            const qsizetype end = pending.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (socket->bytesAvailable() >= kMaxRequestHead) socket->abort();
-                return;
-            }
-            clients.answering(socket);
-            answer(socket, socket->read(end + 4));
-        });
-    }
 }
 
 void LoopbackFileServer::State::answer(QTcpSocket* socket, const QByteArray& requestHead) {

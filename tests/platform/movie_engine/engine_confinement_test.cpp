@@ -239,8 +239,10 @@ private:
 };
 
 // Every way a page's script has to send something to `port` of 127.0.0.1; WebRTC also
-// from a frame the script makes (its window has WebRTC constructors of its own). Then
-// it fetches `site`, and puts "sent" in the title.
+// from a frame the script makes (its window has WebRTC constructors of its own, and no
+// request filter sees its TCP): a relay over TCP, by address and by the name localhost,
+// and a peer told that the other side waits at the port over TCP. Then it fetches
+// `site`, and puts "sent" in the title.
 std::string sendEverywhere(int port, const std::string& site) {
     const std::string p = std::to_string(port), to = "http://127.0.0.1:" + p + "/";
     return "(function(){function attempt(f){try{f()}catch(e){}}"
@@ -257,8 +259,18 @@ std::string sendEverywhere(int port, const std::string& site) {
            "pc.createOffer().then(function(o){return pc.setLocalDescription(o)}).catch(function(){})}"
            "var stun=[{urls:'stun:127.0.0.1:" + p + "'}];"
            "var turn=[{urls:'turn:127.0.0.1:" + p + "?transport=tcp',username:'u',credential:'p'}];"
+           "var turnByName=[{urls:'turn:localhost:" + p + "?transport=tcp',username:'u',credential:'p'}];"
+           "function tcpPeer(w){var P=w.RTCPeerConnection;if(!P)return;var a=new P(),b=new P();a.createDataChannel('d');"
+           "var c={candidate:'candidate:1 1 tcp 2128609279 127.0.0.1 " + p + " typ host tcptype passive',sdpMid:'0',sdpMLineIndex:0};"
+           "a.createOffer().then(function(o){return a.setLocalDescription(o).then(function(){return b.setRemoteDescription(o)})})"
+           ".then(function(){return b.createAnswer()}).then(function(s){return b.setLocalDescription(s)"
+           ".then(function(){return a.setRemoteDescription(s)})})"
+           ".then(function(){a.addIceCandidate(c).catch(function(){});b.addIceCandidate(c).catch(function(){})})"
+           ".catch(function(){})}"
            "attempt(function(){peer(window,stun)});attempt(function(){peer(window,turn)});"
-           "attempt(function(){var f=document.createElement('iframe');document.body.appendChild(f);peer(f.contentWindow,stun)});"
+           "attempt(function(){var f=document.createElement('iframe');document.body.appendChild(f);var w=f.contentWindow;"
+           "attempt(function(){peer(w,stun)});attempt(function(){peer(w,turn)});attempt(function(){peer(w,turnByName)});"
+           "attempt(function(){tcpPeer(w)})});"
            "attempt(function(){fetch('" + site + "',{mode:'no-cors'}).catch(function(){})});"
            "document.title='sent';})()";
 }

@@ -25,6 +25,7 @@
 #include "platform/movie/ruffle/lesson_trace_log.h"
 #include "platform/movie/ruffle/lesson_loader.h"
 #include "tests/platform/movie_engine/half_sent_requests.h"
+#include "tests/platform/movie_engine/loopback_exchange.h"
 #include "tests/platform/net/tiny_http_server.h"
 #include "platform/movie/ruffle/loopback_file_server.h"
 #include "platform/movie/ruffle/playback_readings.h"
@@ -38,6 +39,9 @@ namespace velnor::engine {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Answer;
+using testing::ask;
+using testing::waitFor;
 
 TEST(HostReportReadings, TrustsOnlyReportsOfTheFullyLoadedLesson) {
     HostReportReadings r;
@@ -222,44 +226,6 @@ TEST(SwfStageBytes, BackgroundOfPlainAndCompressedLessons) {
     }
     EXPECT_FALSE(lessonBackground(makeHostMovie()));  // the host sets none
     EXPECT_FALSE(lessonBackground(ByteSet{'n', 'o', 't', ' ', 's', 'w', 'f', '!', '!'}));
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
-// One HTTP exchange with the server: the status line of its answer and the body.
-struct Answer {
-    QByteArray statusLine;
-    QByteArray body;
-};
-
-Answer ask(quint16 port, const QByteArray& request) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    QByteArray all;
-    QElapsedTimer clock;
-    clock.start();
-    bool sent = false;
-    while (clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
-            socket.write(request);
-            sent = true;
-        }
-        socket.waitForReadyRead(5);
-        all += socket.readAll();
-        if (sent && socket.state() == QAbstractSocket::UnconnectedState) break;
-    }
-    all += socket.readAll();
-    const auto headEnd = all.indexOf("\r\n\r\n");
-    return {all.left(all.indexOf("\r\n")), headEnd < 0 ? QByteArray() : all.mid(headEnd + 4)};
 }
 
 TEST(LoopbackFileServer, AnswersOnlyRegisteredNamesUnderItsPrefix) {

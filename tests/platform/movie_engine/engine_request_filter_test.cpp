@@ -61,5 +61,32 @@ TEST(PageRequestFilter, ALessonsSiteGoesWhenAnotherLessonComes) {
     EXPECT_TRUE(filter.allows(kOwnPage));
 }
 
+// The page gate lets through what the live filters allow: the list of reachable origins
+// follows every filter's own origin and lesson site, and keeps an origin two filters
+// allow until both have let it go.
+TEST(PageRequestFilter, TheReachableOriginsAreWhatTheLiveFiltersAllow) {
+    const WebOrigin own = originOf(kOwnPage);
+    const WebOrigin first{"http", "first.example.com", 80}, second{"https", "second.example.com", 443};
+    ASSERT_FALSE(reachable_origins::contains(own));
+    {
+        PageRequestFilter filter(nullptr, kOwnPage);
+        EXPECT_TRUE(reachable_origins::contains(own));
+        filter.setLessonSite(QUrl("http://first.example.com/a.swf"));
+        EXPECT_TRUE(reachable_origins::contains(first));
+        filter.setLessonSite(QUrl("https://second.example.com/b.swf"));
+        EXPECT_FALSE(reachable_origins::contains(first));
+        EXPECT_TRUE(reachable_origins::contains(second));
+        {
+            PageRequestFilter spare(nullptr, kOwnPage);
+            filter.setLessonSite(QUrl::fromLocalFile("/lessons/c.swf"));
+            EXPECT_FALSE(reachable_origins::contains(second));
+        }
+        EXPECT_TRUE(reachable_origins::contains(own)) << "the other filter still allows it";
+        filter.setLessonSite(QUrl("http://first.example.com/a.swf"));
+    }
+    EXPECT_FALSE(reachable_origins::contains(own));
+    EXPECT_FALSE(reachable_origins::contains(first));
+}
+
 }  // namespace
 }  // namespace velnor::engine
