@@ -347,12 +347,27 @@ TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
     auto* view = w.window->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
     const ShownPage before(w.window.get());
+    std::ostringstream messages;
+    std::streambuf* const realErr = std::cerr.rdbuf(messages.rdbuf());
+    struct RestoreErr {
+        std::streambuf* real;
+        ~RestoreErr() { std::cerr.rdbuf(real); }
+    } restoreErr{realErr};
     // (The page goes nowhere but to itself, so "chrome://crash" cannot crash it.)
     ASSERT_GT(view->page()->renderProcessPid(), 0);
     ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
     // The readings drop at once; the fresh engine page follows when the crash is noticed.
     ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && before.replaced(); }, 10000));
     EXPECT_FALSE(w.control->isPlaying());
+    pumpEvents(1000);
+    std::cerr.rdbuf(realErr);
+    std::cerr << messages.str();
+    // Once: the page made ahead ended in the same process and is not what replaces it.
+    const std::string told = messages.str();
+    int renewals = 0;
+    for (auto at = told.find("starts again empty"); at != std::string::npos; at = told.find("starts again empty", at + 1))
+        ++renewals;
+    EXPECT_EQ(renewals, 1) << told;
     w.control->setMovie(path);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 500);
