@@ -44,9 +44,11 @@ std::vector<ProcStat> allProcesses() {
         rest >> state >> s.ppid;
         std::string skip;
         for (int field = 5; field <= 13; ++field) rest >> skip;
-        unsigned long long utime = 0, stime = 0;
-        rest >> utime >> stime;
-        s.ticks = utime + stime;
+        // Its own time and that of its children already ended and waited for: a page's
+        // renderer that ended during a measure still counts (the zygote reaps them).
+        unsigned long long utime = 0, stime = 0, cutime = 0, cstime = 0;
+        rest >> utime >> stime >> cutime >> cstime;
+        s.ticks = utime + stime + cutime + cstime;
         out.push_back(s);
     }
     return out;

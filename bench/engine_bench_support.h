@@ -12,7 +12,7 @@ class QWidget;
 namespace velnor::bench {
 
 // CPU seconds (user + system) used so far by this process and all its descendants
-// (Chromium's processes are children of ours).
+// (Chromium's processes are children of ours), those that have ended included.
 double processTreeCpuSeconds();
 // Proportional set size in bytes summed over this process and its descendants.
 long long processTreePssBytes();

@@ -39,6 +39,14 @@ QByteArray throughThePageGate(const QByteArray& engineFlags) {
     return kept.join(' ');
 }
 
+// All engine pages are served by one loopback server, one site: the browser engine
+// then runs them in one renderer process instead of starting a process per page, and
+// that process compiles the engine's WebAssembly once and keeps it for every later
+// page. (What this asks of the watchdog and of a crash: see engine_movie_page.cpp.)
+void runEnginePagesInOneRenderer(QByteArray& engineFlags) {
+    if (!engineFlags.contains("--process-per-site")) engineFlags += " --process-per-site";
+}
+
 }  // namespace
 
 void prepareEngineEnvironment() {
@@ -51,6 +59,7 @@ void prepareEngineEnvironment() {
     if (!engineFlags.contains("--force-webrtc-ip-handling-policy"))
         engineFlags += " --force-webrtc-ip-handling-policy=disable_non_proxied_udp";
     engineFlags = throughThePageGate(engineFlags);
+    runEnginePagesInOneRenderer(engineFlags);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.trimmed());
     // The browser engine's own diagnostics (its context dump, GPU and WebGL errors, its
     // log) are for whoever debugs the engine: shown only with VELNOR_ENGINE_DEBUG set.

@@ -106,6 +106,8 @@ private:
     // The page made ahead (made now when there is none).
     std::unique_ptr<EnginePage> takeSpare();
     void makeSpareSoon();
+    // Ends the page made ahead, if any, and any plan to make one now.
+    void dropSpare();
     // Shows `next` in the view; the page shown so far ends (after its last traces
     // when `flushTraces`).
     void showPage(std::unique_ptr<EnginePage> next, bool flushTraces);
@@ -135,8 +137,14 @@ private:
     // Watches for the page's next answer, due within `ms`.
     void watchAnswers(int ms);
     void onAnswerMissing();
-    // Past the bound: whether the page's engine may still be working on a frame.
-    bool engineMayStillBeWorking();
+    // Past the bound, what the page's renderer does: maybe still working on a frame
+    // (within the engine's bound on one), nothing, or working past every bound.
+    enum class PageWork { MayBeInAFrame, Idle, Endless };
+    PageWork judgePageWork();
+    // Ends the renderer process of a page stuck in an endless script: that script holds
+    // the process's main thread, so every page in it (the pages share one) stops with
+    // it. False when the process is not known.
+    bool endStuckRenderer(EnginePage& page);
     void scheduleHoldAtEnd();
 
     EngineMovieFiles files_;
@@ -170,6 +178,9 @@ private:
     QElapsedTimer silence_;  // since the last answer (or the lesson's start)
     int answerBoundMs_ = 0;  // the bound on that silence
     std::optional<ProcessorWatch> renderWork_;  // the page's renderer, once past the bound
+    // Why the page is renewed once the browser engine tells that its stuck renderer
+    // has ended (nothing: no such renewal waits).
+    const char* renewalWhenEnded_ = nullptr;
     QTimer spareTimer_;
     // Last member: destroyed first, so that no load outlives what it reports to.
     LessonLoader loader_{this};

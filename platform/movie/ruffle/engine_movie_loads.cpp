@@ -1,4 +1,5 @@
 #include <iostream>
+#include <utility>
 
 #include <QUrl>
 #include <QWebEngineView>
@@ -144,22 +145,29 @@ void EngineMovie::onAnswerMissing() {
     if (mode_ == Mode::None) return;
     // A page that is not drawn (a minimized window) runs no engine ticks: no answer is due.
     if (view_ && (!view_->isVisible() || view_->window()->isMinimized())) return watchAnswers(kAnswerBoundMs);
-    if (engineMayStillBeWorking()) return answerWatch_.start(kWorkLookMs);
-    if (!answered_) {
-        std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": the engine did not load it\n";
-        renewPage("the engine's page did not answer", true);
+    // Its renderer was ended and the browser engine has not told so within a bound: renew now.
+    if (renewalWhenEnded_) return renewPage(std::exchange(renewalWhenEnded_, nullptr), true);
+    const PageWork work = judgePageWork();
+    if (work == PageWork::MayBeInAFrame) return answerWatch_.start(kWorkLookMs);
+    if (!answered_) std::cerr << "velnor movie: cannot play " << displayName(movie_) << ": the engine did not load it\n";
+    const char* why = answered_ ? "the engine's page stopped answering" : "the engine's page did not answer";
+    if (work == PageWork::Endless && current_ && endStuckRenderer(*current_)) {
+        // The fresh page is made once the browser engine knows the process ended, so
+        // that it does not go to the process ending.
+        renewalWhenEnded_ = why;
+        answerWatch_.start(kAnswerBoundMs);
         return;
     }
-    renewPage("the engine's page stopped answering", true);
+    renewPage(why, true);
 }
 
-bool EngineMovie::engineMayStillBeWorking() {
-    if (silence_.elapsed() >= answerBoundMs_ + kEngineScriptBoundMs + kEngineScriptMarginMs) return false;
-    const qint64 renderer = current_ && current_->page ? current_->page->renderProcessPid() : 0;
+EngineMovie::PageWork EngineMovie::judgePageWork() {
     // The first look past the bound only starts watching the renderer's work.
     const bool working = !renderWork_ || renderWork_->worked();
-    renderWork_.emplace(renderer);
-    return working;
+    if (!working) return PageWork::Idle;
+    if (silence_.elapsed() >= answerBoundMs_ + kEngineScriptBoundMs + kEngineScriptMarginMs) return PageWork::Endless;
+    renderWork_.emplace(current_ && current_->page ? current_->page->renderProcessPid() : 0);
+    return PageWork::MayBeInAFrame;
 }
 
 }  // namespace velnor::engine

@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <iostream>
 #include <random>
 
@@ -16,7 +18,10 @@
 // The engine's pages, served by the loopback server. Every lesson plays in a page of
 // its own, made ahead while the lesson before plays: whatever a lesson defines,
 // replaces or schedules in its page ends with that page, and the next lesson's address
-// and folder are never in a page an earlier lesson could reach.
+// and folder are never in a page an earlier lesson could reach. The pages share one
+// renderer process (the engine's code is compiled there once): when it crashes, every
+// page ends with it, and a page stuck in an endless script holds every page, so the
+// watchdog ends that process.
 
 namespace velnor::engine {
 namespace {
@@ -118,10 +123,14 @@ std::unique_ptr<EnginePage> EngineMovie::makePage() {
     page->setBackgroundColor(Qt::black);
     setUpEnginePage(*page, glue->channel());
     const int id = slot->id;
-    connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone(id);
-            });
+    // Queued: a page made while the browser engine still tells its pages that their
+    // shared process ended would be told so too, and be made anew again and again.
+    connect(
+        page, &QWebEnginePage::renderProcessTerminated, this,
+        [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status != QWebEnginePage::NormalTerminationStatus) onRenderProcessGone(id);
+        },
+        Qt::QueuedConnection);
     connect(page, &EngineWebPage::enginePanicked, this, [this, id] { onEnginePanicked(id); });
     page->load(own);
     if (backView_) {
@@ -154,6 +163,7 @@ void EngineMovie::makeSpareSoon() {
 void EngineMovie::showPage(std::unique_ptr<EnginePage> next, bool flushTraces) {
     auto old = std::move(current_);
     current_ = std::move(next);
+    renewalWhenEnded_ = nullptr;  // for the page shown so far
     if (view_) view_->setPage(current_->page);
     if (backView_) backView_->lower();
     if (old) retire(std::move(old), flushTraces);
@@ -242,12 +252,30 @@ void EngineMovie::onPageReady(int id) {
 }
 
 void EngineMovie::onRenderProcessGone(int id) {
-    if (isCurrent(id)) return renewPage("the engine's page stopped", false);
+    if (isCurrent(id)) {
+        // The page made ahead ran in the same process (the pages share one): it ended too.
+        dropSpare();
+        return renewPage(renewalWhenEnded_ ? renewalWhenEnded_ : "the engine's page stopped", false);
+    }
     if (spare_ && spare_->id == id) {
-        endPage(*spare_);
-        spare_.reset();
+        dropSpare();
         makeSpareSoon();
     }
+}
+
+void EngineMovie::dropSpare() {
+    spareTimer_.stop();
+    if (!spare_) return;
+    endPage(*spare_);
+    spare_.reset();
+}
+
+bool EngineMovie::endStuckRenderer(EnginePage& page) {
+    const qint64 pid = page.page ? page.page->renderProcessPid() : 0;
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0) return false;
+    // The page made ahead was in that process; the next is made once it is known ended.
+    dropSpare();
+    return true;
 }
 
 void EngineMovie::onEnginePanicked(int id) {

@@ -321,7 +321,9 @@ TEST(EngineIsolation, AnOldPageNoLongerReachesTheControl) {
     std::streambuf* const realErr = std::cerr.rdbuf(messages.rdbuf());
     old->runJavaScript("console.error('panicked at made up'); console.error('Ruffle is panicking!');");
     pumpEvents(500);
-    if (old->renderProcessPid() > 0) ::kill(static_cast<pid_t>(old->renderProcessPid()), SIGKILL);
+    // The pages share one renderer process, so ending it would end the playing page as
+    // well: the old page is told that its process ended instead.
+    emit old->renderProcessTerminated(QWebEnginePage::KilledTerminationStatus, SIGKILL);
     pumpEvents(1000);
     std::cerr.rdbuf(realErr);
     std::cerr << messages.str();

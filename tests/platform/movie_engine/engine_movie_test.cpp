@@ -41,6 +41,27 @@ swf::FixtureOptions lesson(int frames, double fps) {
     return o;
 }
 
+// Holds what the control writes on standard error while it lives; `release` (or its
+// end) gives standard error back and writes there what was held.
+class HeldStandardError {
+public:
+    HeldStandardError() : real_(std::cerr.rdbuf(held_.rdbuf())) {}
+    ~HeldStandardError() { release(); }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    std::string text() const { return held_.str(); }
+    void release() {
+        if (!real_) return;
+        std::cerr.rdbuf(real_);
+        real_ = nullptr;
+        std::cerr << held_.str();
+    }
+
+private:
+    std::ostringstream held_;
+    std::streambuf* real_;
+};
+
 bool startsPlaying(MovieControl& movie) {
     return waitUntil([&] { return movie.isPlaying() && movie.currentFrame() >= 2; }, kLoadTimeoutMs);
 }
@@ -200,12 +221,7 @@ TEST(EngineMovie, FailuresLeaveAnEmptyMovieAndTheNextLessonPlays) {
     ASSERT_TRUE(startsPlaying(*w.control));
     // The engine's messages while the bad lessons come: a breakdown would be told there.
     // (A page made anew because it grew between lessons is not one, and may happen here.)
-    std::ostringstream messages;
-    std::streambuf* const realErr = std::cerr.rdbuf(messages.rdbuf());
-    struct RestoreErr {
-        std::streambuf* real;
-        ~RestoreErr() { std::cerr.rdbuf(real); }
-    } restoreErr{realErr};
+    HeldStandardError messages;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.control->setMovie(goodPath);
@@ -221,11 +237,10 @@ TEST(EngineMovie, FailuresLeaveAnEmptyMovieAndTheNextLessonPlays) {
     w.control->setMovie(goodPath);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 200);
-    std::cerr.rdbuf(realErr);
-    std::cerr << messages.str();
+    messages.release();
     // Each failure is told by name, and none of them broke the engine.
-    for (const auto& c : cases) EXPECT_NE(messages.str().find("cannot play " + c.movie + ":"), std::string::npos) << c.what;
-    EXPECT_EQ(messages.str().find("starts again empty"), std::string::npos);
+    for (const auto& c : cases) EXPECT_NE(messages.text().find("cannot play " + c.movie + ":"), std::string::npos) << c.what;
+    EXPECT_EQ(messages.text().find("starts again empty"), std::string::npos);
 }
 
 TEST(EngineMovie, PathsAreGbkTextsWithBackslashes) {
@@ -347,12 +362,21 @@ TEST(EngineMovie, AnEnginePageCrashLeavesAWorkingControl) {
     auto* view = w.window->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
     const ShownPage before(w.window.get());
+    HeldStandardError messages;
     // (The page goes nowhere but to itself, so "chrome://crash" cannot crash it.)
     ASSERT_GT(view->page()->renderProcessPid(), 0);
     ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
     // The readings drop at once; the fresh engine page follows when the crash is noticed.
     ASSERT_TRUE(waitUntil([&] { return w.control->totalFrames() == 0 && before.replaced(); }, 10000));
     EXPECT_FALSE(w.control->isPlaying());
+    pumpEvents(1000);
+    messages.release();
+    // Once: the page made ahead ended in the same process and is not what replaces it.
+    const std::string told = messages.text();
+    int renewals = 0;
+    for (auto at = told.find("starts again empty"); at != std::string::npos; at = told.find("starts again empty", at + 1))
+        ++renewals;
+    EXPECT_EQ(renewals, 1) << told;
     w.control->setMovie(path);
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 500);
@@ -449,18 +473,12 @@ TEST(EngineMovie, TheLinesTracedBeforeABreakdownReachTheTraceLog) {
     setenv("VELNOR_TRACE", "", 1);
     MovieWindow w;
     unsetenv("VELNOR_TRACE");
-    std::ostringstream log;
-    std::streambuf* const realErr = std::cerr.rdbuf(log.rdbuf());
-    struct RestoreErr {
-        std::streambuf* real;
-        ~RestoreErr() { std::cerr.rdbuf(real); }
-    } restoreErr{realErr};
+    HeldStandardError log;
     w.control->setMovie(breaking);
-    ASSERT_TRUE(waitUntil([&] { return log.str().find("starts again empty") != std::string::npos; }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return log.text().find("starts again empty") != std::string::npos; }, kLoadTimeoutMs));
     pumpEvents(1500);  // anything later would be too late for the maker
-    std::cerr.rdbuf(realErr);
-    std::cerr << log.str();
-    for (const auto& line : lastWords) EXPECT_NE(log.str().find("trace: " + line + "\n"), std::string::npos) << line;
+    log.release();
+    for (const auto& line : lastWords) EXPECT_NE(log.text().find("trace: " + line + "\n"), std::string::npos) << line;
 }
 
 // The lines on standard error of this test program run with one test that plays a
