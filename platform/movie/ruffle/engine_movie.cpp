@@ -121,6 +121,12 @@ EngineMovie::EngineMovie(QWidget* parent, EngineMovieFiles files)
         if (!spare_ && startEngine()) spare_ = makePage();
     });
 
+    afterShownTimer_.setSingleShot(true);
+    connect(&afterShownTimer_, &QTimer::timeout, this, [this] {
+        endLeftPages();
+        makeSpareSoon();
+    });
+
     holdTimer_.setSingleShot(true);
     connect(&holdTimer_, &QTimer::timeout, this, [this] {
         if (mode_ != Mode::Direct || loop_) return;

@@ -14,10 +14,14 @@ void EngineMovie::onHostReady(int id) {
     EnginePage* page = pageById(id);
     if (!page) return;
     page->hostReady = true;
+    engineCompiled_ = true;
     // The host made ahead waits in a hidden view: no frames, so its engine uses no
     // processor until its lesson comes.
     if (spare_.get() == page && backView_) backView_->hide();
     if (page == current_.get()) handOver(*page);
+    // A page ahead asked for while the engine was compiling; a page starting its lesson
+    // has it made once the lesson shows.
+    if (spareWanted_ && !(page == current_.get() && page->handedOver)) makeSpareSoon();
 }
 
 void EngineMovie::onReport(int page, int generation, int frame, int total, int bytesLoaded, int bytesTotal) {
@@ -32,7 +36,7 @@ void EngineMovie::onReport(int page, int generation, int frame, int total, int b
     // A Stop that came while the lesson was on its way found nothing to halt, and the
     // engine starts every lesson on arrival: halt it now.
     if (haltedByUser_) callPage("stop", {});
-    makeSpareSoon();  // the lesson plays: the page for the next one can be made
+    onLessonShown();
 }
 
 void EngineMovie::onMetadata(int page, int generation, int frames) {
@@ -50,7 +54,7 @@ void EngineMovie::onMetadata(int page, int generation, int frames) {
         callPage("stop", {});  // as for the host movie: the engine started it on arrival
     }
     scheduleHoldAtEnd();
-    makeSpareSoon();
+    onLessonShown();
 }
 
 void EngineMovie::onPageFailed(int page, int generation, const QString& why) {

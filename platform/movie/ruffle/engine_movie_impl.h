@@ -44,6 +44,9 @@ inline constexpr int kAnswerBoundMs = 4000;
 inline constexpr int kEngineScriptBoundMs = 15000;
 inline constexpr int kEngineScriptMarginMs = 3000;
 inline constexpr int kWorkLookMs = 1000;
+// How long after a lesson shows its first frame the page of the lesson before ends and
+// the page for the next is made.
+inline constexpr int kAfterShownMs = 20;
 
 // Lets the browser engine's cache keep the engine's files between pages; before the
 // first view is made.
@@ -112,6 +115,12 @@ private:
     // when `flushTraces`).
     void showPage(std::unique_ptr<EnginePage> next, bool flushTraces);
     void retire(std::unique_ptr<EnginePage> page, bool flushTraces);
+    void endRetired(int id);
+    // Ends the pages of lessons before (not those still delivering traces).
+    void endLeftPages();
+    // The lesson has shown its first frame: the last lesson's page ends and the next
+    // lesson's is made, a moment later.
+    void onLessonShown();
     void endPage(EnginePage& page);
     void prepareHost(EnginePage& page, int forcedRateFixed, const QString& base);
     // Gives the page's lesson to its host once the host is ready.
@@ -156,10 +165,15 @@ private:
     QByteArray hostMovie_;  // as generated at build time; empty when it could not be read
 
     bool engineStarted_ = false;
+    // A page of the renderer has compiled the engine (a host was ready since the
+    // renderer started); until then no second page is made beside a compiling one.
+    bool engineCompiled_ = false;
+    bool spareWanted_ = false;  // a page ahead was asked for before that
     int nextPageId_ = 0;
     std::unique_ptr<EnginePage> current_;  // the page in the view
     std::unique_ptr<EnginePage> spare_;    // made ahead for the next lesson
-    std::vector<std::unique_ptr<EnginePage>> retiring_;  // delivering their last traces
+    // Delivering their last traces, or left by a lesson change until the next lesson shows.
+    std::vector<std::unique_ptr<EnginePage>> retiring_;
 
     Text movie_;
     bool loop_ = true;
@@ -182,6 +196,7 @@ private:
     // has ended (nothing: no such renewal waits).
     const char* renewalWhenEnded_ = nullptr;
     QTimer spareTimer_;
+    QTimer afterShownTimer_;
     // Last member: destroyed first, so that no load outlives what it reports to.
     LessonLoader loader_{this};
 };

@@ -35,8 +35,10 @@ QByteArray contentTypeOf(const QString& name) {
 
 const QString kPageName = QStringLiteral("engine.html");
 const QString kHostName = QStringLiteral("host.swf");
-// How long a page retired after a breakdown may take to deliver its last traces.
+// How long a page retired after a breakdown may take to deliver its last traces, and
+// how long the page of the lesson before may stay when the next lesson does not show.
 constexpr int kFlushBoundMs = 1000;
+constexpr int kLeftPageBoundMs = 1000;
 
 // A folder name no other page can guess: a page's lesson is served there.
 QString unguessableFolder(int id) {
@@ -156,8 +158,23 @@ std::unique_ptr<EnginePage> EngineMovie::takeSpare() {
 }
 
 void EngineMovie::makeSpareSoon() {
-    // Not while the lesson's own page is busy starting it.
-    if (!spare_ && !spareTimer_.isActive()) spareTimer_.start(0);
+    if (spare_ || spareTimer_.isActive()) return;
+    // Two pages that compiled the engine at once, while no page of the renderer had it
+    // compiled yet, left the renderer compiling it anew for every later page, for the
+    // rest of the run (about a second of processor time a page instead of a few tenths,
+    // measured). A page made once one holds the compiled engine takes it from there.
+    if (!engineCompiled_) {
+        spareWanted_ = true;
+        return;
+    }
+    spareWanted_ = false;
+    spareTimer_.start(0);
+}
+
+void EngineMovie::onLessonShown() {
+    // Not at once: what the lesson's arrival sets off (the player reading its first
+    // frame) comes first.
+    if (!afterShownTimer_.isActive()) afterShownTimer_.start(kAfterShownMs);
 }
 
 void EngineMovie::showPage(std::unique_ptr<EnginePage> next, bool flushTraces) {
@@ -181,11 +198,27 @@ void EngineMovie::retire(std::unique_ptr<EnginePage> page, bool flushTraces) {
         page->flushing = true;
         page->page->runJavaScript(QStringLiteral("velnorRelayFlush(0);"), QWebEngineScript::ApplicationWorld);
         const int id = page->id;
-        QTimer::singleShot(kFlushBoundMs, this, [this, id] { onFlushed(id); });
+        QTimer::singleShot(kFlushBoundMs, this, [this, id] { endRetired(id); });
         retiring_.push_back(std::move(page));
         return;
     }
-    endPage(*page);
+    // It ends once the next lesson shows (endLeftPages), not now: the shared renderer
+    // takes a while to tear a page down, and the next lesson's page would wait for it.
+    // Until then it says nothing (no channel), sounds nothing and, out of every view,
+    // runs no frames; its folder has gone above.
+    page->page->setWebChannel(nullptr);
+    page->page->setAudioMuted(true);
+    const int id = page->id;
+    QTimer::singleShot(kLeftPageBoundMs, this, [this, id] { endRetired(id); });
+    retiring_.push_back(std::move(page));
+}
+
+void EngineMovie::endLeftPages() {
+    std::erase_if(retiring_, [this](const std::unique_ptr<EnginePage>& page) {
+        if (page->flushing) return false;
+        endPage(*page);
+        return true;
+    });
 }
 
 void EngineMovie::endPage(EnginePage& page) {
@@ -197,7 +230,9 @@ void EngineMovie::endPage(EnginePage& page) {
     page.page = nullptr;
 }
 
-void EngineMovie::onFlushed(int id) {
+void EngineMovie::onFlushed(int id) { endRetired(id); }
+
+void EngineMovie::endRetired(int id) {
     for (auto it = retiring_.begin(); it != retiring_.end(); ++it) {
         if ((*it)->id != id) continue;
         endPage(**it);
@@ -253,11 +288,14 @@ void EngineMovie::onPageReady(int id) {
 
 void EngineMovie::onRenderProcessGone(int id) {
     if (isCurrent(id)) {
-        // The page made ahead ran in the same process (the pages share one): it ended too.
+        // The page made ahead ran in the same process (the pages share one): it ended
+        // too, and with it the compiled engine.
+        engineCompiled_ = false;
         dropSpare();
         return renewPage(renewalWhenEnded_ ? renewalWhenEnded_ : "the engine's page stopped", false);
     }
     if (spare_ && spare_->id == id) {
+        engineCompiled_ = false;
         dropSpare();
         makeSpareSoon();
     }
@@ -274,6 +312,7 @@ bool EngineMovie::endStuckRenderer(EnginePage& page) {
     const qint64 pid = page.page ? page.page->renderProcessPid() : 0;
     if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0) return false;
     // The page made ahead was in that process; the next is made once it is known ended.
+    engineCompiled_ = false;
     dropSpare();
     return true;
 }

@@ -26,12 +26,7 @@ using testing::waitUntil;
 
 constexpr int kLoadTimeoutMs = 20000;
 
-swf::FixtureOptions lesson(int frames) {
-    swf::FixtureOptions o;
-    o.frames = frames;
-    o.frameRateFixed = 24 * 256;
-    return o;
-}
+swf::FixtureOptions lesson(int frames) { return testing::fixtureLesson(frames); }
 
 bool plays(MovieControl& movie, int frames) {
     return waitUntil([&] { return movie.totalFrames() == frames && movie.isPlaying() && movie.currentFrame() >= 2; },

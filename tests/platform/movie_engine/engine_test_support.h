@@ -39,6 +39,14 @@ inline EngineMovieFiles builtEngineFiles() {
     return {QString::fromUtf8(VELNOR_TEST_RUFFLE_DIR), QString::fromUtf8(VELNOR_TEST_HOST_MOVIE)};
 }
 
+// A fixture lesson of `frames` frames at `fps` frames a second.
+inline swf::FixtureOptions fixtureLesson(int frames, double fps = 24) {
+    swf::FixtureOptions o;
+    o.frames = frames;
+    o.frameRateFixed = static_cast<std::uint16_t>(fps * 256);
+    return o;
+}
+
 // A shown window of the player's movie size with one control in it.
 struct MovieWindow {
     MovieWindow() : window(std::make_unique<QWidget>()) {

@@ -8,6 +8,33 @@
 // the page cannot see) checks and passes on, through a channel of this page's own.
 "use strict";
 
+// The engine times its frames by the page's animation frames. A page out of view gets
+// none, and the first one after it is back carries all the time it was away: the
+// engine, finding itself that far behind, drops the time it had counted towards its
+// next frame and waits a whole frame more. A lesson handed to a page made ahead (which
+// waits out of view) showed its first frame a whole frame late. Animation frames here
+// carry only the time the page was in view, and never go back.
+(() => {
+  const nextFrame = window.requestAnimationFrame.bind(window);
+  let away = 0;
+  let hiddenSince = document.hidden ? performance.now() : null;
+  let last = -Infinity;
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) hiddenSince = performance.now();
+    else if (hiddenSince !== null) {
+      away += performance.now() - hiddenSince;
+      hiddenSince = null;
+    }
+  });
+  window.requestAnimationFrame = (callback) => {
+    if (typeof callback !== "function") return nextFrame(callback);  // the browser's own error
+    return nextFrame((time) => {
+      last = Math.max(last, time - away);
+      callback(last);
+    });
+  };
+})();
+
 const velnor = (() => {
   const commonOptions = {
     autoplay: "on",
