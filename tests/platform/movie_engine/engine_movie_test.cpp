@@ -27,6 +27,7 @@
 namespace velnor {
 namespace {
 
+using testing::HeldStandardError;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::pumpEvents;
@@ -40,27 +41,6 @@ swf::FixtureOptions lesson(int frames, double fps) {
     o.frameRateFixed = static_cast<std::uint16_t>(fps * 256);
     return o;
 }
-
-// Holds what the control writes on standard error while it lives; `release` (or its
-// end) gives standard error back and writes there what was held.
-class HeldStandardError {
-public:
-    HeldStandardError() : real_(std::cerr.rdbuf(held_.rdbuf())) {}
-    ~HeldStandardError() { release(); }
-    HeldStandardError(const HeldStandardError&) = delete;
-    HeldStandardError& operator=(const HeldStandardError&) = delete;
-    std::string text() const { return held_.str(); }
-    void release() {
-        if (!real_) return;
-        std::cerr.rdbuf(real_);
-        real_ = nullptr;
-        std::cerr << held_.str();
-    }
-
-private:
-    std::ostringstream held_;
-    std::streambuf* real_;
-};
 
 bool startsPlaying(MovieControl& movie) {
     return waitUntil([&] { return movie.isPlaying() && movie.currentFrame() >= 2; }, kLoadTimeoutMs);

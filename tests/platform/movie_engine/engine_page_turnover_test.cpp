@@ -9,14 +9,13 @@
 #include <QWebEngineView>
 
 #include <csignal>
-#include <iostream>
-#include <sstream>
 
 #include "tests/platform/movie_engine/engine_test_support.h"
 
 namespace velnor {
 namespace {
 
+using testing::HeldStandardError;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::pumpEvents;
@@ -53,17 +52,6 @@ QVariant evaluate(QWidget* window, const QString& script) {
     return result;
 }
 
-// Holds standard error while it lives (the control says there when it renews a page).
-class QuietStandardError {
-public:
-    QuietStandardError() : real_(std::cerr.rdbuf(held_.rdbuf())) {}
-    ~QuietStandardError() { std::cerr.rdbuf(real_); }
-
-private:
-    std::ostringstream held_;
-    std::streambuf* real_;
-};
-
 // Whether the page shown has the engine running (its host movie waits for lessons).
 bool shownPageHasTheEngine(QWidget* window) {
     return evaluate(window, QStringLiteral("(() => { const p = document.querySelector('#stage > *');"
@@ -97,7 +85,7 @@ TEST(EnginePageTurnover, ThePageAheadWaitsUntilAPageHasTheEngine) {
     ASSERT_TRUE(waitUntil([&] { return w.control->currentFrame() >= 2; }, kLoadTimeoutMs));
 
     // The renderer ends, and the compiled engine with it.
-    QuietStandardError quiet;
+    HeldStandardError told;  // the renewal after the crash
     QPointer<QWebEnginePage> crashed = shownPage(w.window.get());
     ASSERT_GT(crashed->renderProcessPid(), 0);
     forgetThePagesSoFar(w);

@@ -10,7 +10,9 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/movie/ruffle/engine_movie.h"
@@ -38,6 +40,27 @@ inline void pumpEvents(int ms) {
 inline EngineMovieFiles builtEngineFiles() {
     return {QString::fromUtf8(VELNOR_TEST_RUFFLE_DIR), QString::fromUtf8(VELNOR_TEST_HOST_MOVIE)};
 }
+
+// Holds what the control writes on standard error while it lives; `release` (or its
+// end) gives standard error back and writes there what was held.
+class HeldStandardError {
+public:
+    HeldStandardError() : real_(std::cerr.rdbuf(held_.rdbuf())) {}
+    ~HeldStandardError() { release(); }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    std::string text() const { return held_.str(); }
+    void release() {
+        if (!real_) return;
+        std::cerr.rdbuf(real_);
+        real_ = nullptr;
+        std::cerr << held_.str();
+    }
+
+private:
+    std::ostringstream held_;
+    std::streambuf* real_;
+};
 
 // A fixture lesson of `frames` frames at `fps` frames a second.
 inline swf::FixtureOptions fixtureLesson(int frames, double fps = 24) {
