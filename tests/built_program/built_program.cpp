@@ -37,11 +37,25 @@ QString BuiltProgram::errors() {
 
 QString BuiltProgram::xdotool(const QStringList& args) { return runXdotool(args); }
 
+// xdotool walks the whole window tree; a window that the program ends during the walk
+// (an engine page retired after a lesson change, a window closed by its handler) makes it
+// stop at an X error with no output at all, which would read as "no windows". The walk
+// is then taken again.
+static QString searchWindowTree(const QStringList& args) {
+    for (int attempt = 0;; ++attempt) {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), QStringList{"search"} + args);
+        tool.waitForFinished(30000);
+        const QByteArray complaint = tool.readAllStandardError();
+        if (!complaint.contains("X Error") || attempt == 20) return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+}
+
 std::vector<ShownWindow> BuiltProgram::windows() {
     std::vector<ShownWindow> shown;
     if (process_.state() != QProcess::Running) return shown;
-    const QString ids = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(process_.processId()),
-                                 "--name", ""});
+    const QString ids =
+        searchWindowTree({"--all", "--onlyvisible", "--pid", QString::number(process_.processId()), "--name", ""});
     for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) shown.push_back({id, titleOf(id)});
     return shown;
 }

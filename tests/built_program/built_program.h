@@ -35,6 +35,7 @@ public:
     // Waits for the process to end; true when it has ended within `ms`.
     bool waitForExit(int ms);
     int exitCode() const { return process_.exitCode(); }
+    bool running() const { return process_.state() == QProcess::Running; }
     bool endedNormally() const { return process_.exitStatus() == QProcess::NormalExit; }
     // What the program wrote to standard error so far.
     QString errors();

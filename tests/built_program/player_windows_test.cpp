@@ -66,7 +66,8 @@ TEST(BuiltProgram, AnEmptySubjectOpensNoLessonsBesideThePlayerAndTheSampleLinkLe
         kDeadlineMs);
     EXPECT_TRUE(onlySample) << "windows on the screen: " << shown.size();
     QTest::qWait(500);
-    EXPECT_EQ(app.windows().size(), 1u) << "and it stays so";
+    EXPECT_EQ(app.windows().size(), 1u) << "and it stays so; the program " << (app.running() ? "runs" : "has ended")
+                                        << "; it wrote: " << app.errors().toStdString();
 }
 
 TEST(BuiltProgram, AClickOnStackedTogglesReachesTheUnitInView) {
