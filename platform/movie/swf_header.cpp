@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <span>
 #include <string>
 #include <tuple>
@@ -84,6 +85,13 @@ std::string cString(Bytes data) {
     return std::string(data.begin(), end);
 }
 
+// A pushed float or double as a frame: one beyond a million, or not a number at all, is
+// not kept (converting it to an int could overflow).
+std::optional<JumpTarget> frameNumber(double number) {
+    if (!std::isfinite(number) || std::abs(number) > 1e6) return std::nullopt;
+    return JumpTarget(static_cast<int>(number));
+}
+
 // The one value of a Push record when it is a number or a text; nullopt otherwise.
 std::optional<JumpTarget> singlePushedTarget(Bytes data) {
     if (data.empty()) return std::nullopt;
@@ -96,13 +104,11 @@ std::optional<JumpTarget> singlePushedTarget(Bytes data) {
         }
         case 1:  // float
             if (value.size() != 4) return std::nullopt;
-            return JumpTarget(static_cast<int>(std::bit_cast<float>(u32At(value, 0))));
+            return frameNumber(std::bit_cast<float>(u32At(value, 0)));
         case 6: {  // double, its high word first
             if (value.size() != 8) return std::nullopt;
             const std::uint64_t bits = (std::uint64_t{u32At(value, 0)} << 32) | u32At(value, 4);
-            const double number = std::bit_cast<double>(bits);
-            if (!std::isfinite(number) || std::abs(number) > 1e6) return std::nullopt;
-            return JumpTarget(static_cast<int>(number));
+            return frameNumber(std::bit_cast<double>(bits));
         }
         case 7:  // integer
             if (value.size() != 4) return std::nullopt;
@@ -152,7 +158,10 @@ FrameScript readFrameScript(Bytes code) {
                 const bool sceneBias = (data[0] & 2) != 0 && length >= 3;
                 auto target = pushed;
                 if (target && sceneBias) {
-                    if (auto* number = std::get_if<int>(&*target)) *number += u16At(data, 1);
+                    // Widened: an integer pushed near the top of its range must not overflow.
+                    if (auto* number = std::get_if<int>(&*target))
+                        *number = static_cast<int>(std::min<std::int64_t>(std::int64_t{*number} + u16At(data, 1),
+                                                                          std::numeric_limits<int>::max()));
                 }
                 jumpTo(target, (data[0] & 1) == 0);
             } else if (op == kActionPush) {

@@ -1,9 +1,12 @@
 // The header reader against movies made by our own writer, and against damaged input.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "platform/movie/swf_decompress.h"
@@ -145,6 +148,34 @@ TEST(SwfHeader, FramesJumpsAreReadWithTheirTargets) {
     EXPECT_EQ(info->jumps, expected);
     // Halting jumps halt on entering their frame; a conditional stop still counts, as before.
     EXPECT_EQ(info->stopFrames, (std::vector<int>{1, 3, 4, 5, 7, 10}));
+}
+
+// Numbers that no frame can have, as a broken or hostile lesson pushes them: a float
+// far out of range, not a number or infinite is no known jump; an integer at the top of
+// its range with a scene bias added lands on the last frame rather than wrapping round.
+TEST(SwfHeader, JumpsToNumbersNoFrameCanHaveAreReadSafely) {
+    const auto pushFloat = [](float value) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        return swf::Bytes{1, std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16), std::uint8_t(bits >> 24)};
+    };
+    swf::MovieWriter movie({});
+    const auto frameWith = [&](const swf::Bytes& push, const swf::Bytes& gotoFrame2) {
+        swf::ActionAssembler a;
+        a.action(0x96, push).action(0x9F, gotoFrame2);
+        movie.doAction(a);
+        movie.showFrame();
+    };
+    const swf::Bytes stopThere{0x00}, stopWithBias{0x02, 0x10, 0x00};
+    frameWith(pushFloat(6.0f), stopThere);                                      // 1: gotoAndStop(6)
+    frameWith(pushFloat(-1.7e38f), stopThere);                                  // 2
+    frameWith(pushFloat(std::numeric_limits<float>::quiet_NaN()), stopThere);   // 3
+    frameWith(pushFloat(std::numeric_limits<float>::infinity()), stopThere);    // 4
+    frameWith(swf::Bytes{7, 0xFF, 0xFF, 0xFF, 0x7F}, stopWithBias);             // 5: the largest integer, +16
+    frameWith(swf::Bytes{7, 0xFE, 0xFF, 0xFF, 0xFF}, stopWithBias);             // 6: -2 + 16 = 14: the last
+    const auto info = readSwfInfo(movie.finish(Compression::None));
+    ASSERT_TRUE(info);
+    const std::vector<SwfFrameJump> expected{{1, 6, true}, {5, 6, true}, {6, 6, true}};
+    EXPECT_EQ(info->jumps, expected);
 }
 
 TEST(SwfHeader, StopActionsIgnoredInActionScript3Movies) {
