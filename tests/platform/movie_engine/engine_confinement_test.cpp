@@ -33,6 +33,7 @@
 namespace velnor {
 namespace {
 
+using testing::kLoadTimeoutMs;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::pumpEvents;
@@ -40,7 +41,6 @@ using testing::scriptingLesson;
 using testing::waitUntil;
 
 constexpr int kFrames = 300;
-constexpr int kLoadTimeoutMs = 20000;
 
 // Every dialog window that shows while it lives is noted and answered at once (it is
 // looked for every 50 ms, also inside a dialog's own event loop), so that a test whose
@@ -190,10 +190,11 @@ TEST(EngineConfinement, HostInterfaceRequestsAreRefusedWithoutAsking) {
 
     const bool answered = waitUntil([&] { return viewOf(w)->title().startsWith("answers:"); }, kLoadTimeoutMs);
     EXPECT_TRUE(answered) << "every request was answered; the page says " << viewOf(w)->title().toStdString();
-    if (answered)
+    if (answered) {
         EXPECT_EQ(viewOf(w)->title().toStdString(),
                   "answers:camera=refused microphone=refused screen=refused notifications=refused "
                   "clipboard=refused paste=refused location=refused");
+    }
     ASSERT_TRUE(waitUntil([&] { return !downloads.empty() && prints > 0; }, 5000)) << "the download and print were asked";
     EXPECT_EQ(downloads.front(), QWebEngineDownloadRequest::DownloadCancelled);
     pumpEvents(1000);

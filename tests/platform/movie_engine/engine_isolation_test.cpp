@@ -25,13 +25,13 @@
 namespace velnor {
 namespace {
 
+using testing::kLoadTimeoutMs;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::pumpEvents;
 using testing::waitUntil;
 
 constexpr int kFrames = 200;
-constexpr int kLoadTimeoutMs = 20000;
 
 // A scripting lesson of kFrames frames.
 swf::Bytes scriptingLesson(const std::string& script, const std::function<void(swf::ActionAssembler&)>& more = {}) {
@@ -263,7 +263,6 @@ TEST(EngineIsolation, ALessonScriptingItsPageReachesNothingOfTheProgram) {
     EXPECT_EQ(fullScreenElement, "null");
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isFullScreen());
 }
-
 
 // A "javascript:" address a lesson gives out runs nothing; the lesson's own
 // ExternalInterface still reaches its own page (it is the lesson's to use).

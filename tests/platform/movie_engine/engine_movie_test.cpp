@@ -28,19 +28,13 @@ namespace velnor {
 namespace {
 
 using testing::HeldStandardError;
+using testing::kLoadTimeoutMs;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::pumpEvents;
 using testing::waitUntil;
 
-constexpr int kLoadTimeoutMs = 20000;
-
-swf::FixtureOptions lesson(int frames, double fps) {
-    swf::FixtureOptions o;
-    o.frames = frames;
-    o.frameRateFixed = static_cast<std::uint16_t>(fps * 256);
-    return o;
-}
+swf::FixtureOptions lesson(int frames, double fps) { return testing::fixtureLesson(frames, fps); }
 
 bool startsPlaying(MovieControl& movie) {
     return waitUntil([&] { return movie.isPlaying() && movie.currentFrame() >= 2; }, kLoadTimeoutMs);
@@ -424,7 +418,6 @@ TEST(EngineMovie, ALessonThatBreaksTheEngineGetsAFreshPageAndTheNextLessonPlays)
     ASSERT_TRUE(startsPlaying(*w.control));
     EXPECT_EQ(w.control->totalFrames(), 300);
 }
-
 
 // 下一个 pressed quickly: lessons that come and go before their page is ready leave no
 // trace, and the last one plays, at its own frame count.

@@ -16,12 +16,11 @@ namespace velnor {
 namespace {
 
 using testing::HeldStandardError;
+using testing::kLoadTimeoutMs;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::pumpEvents;
 using testing::waitUntil;
-
-constexpr int kLoadTimeoutMs = 20000;
 
 swf::FixtureOptions lesson(int frames) { return testing::fixtureLesson(frames); }
 

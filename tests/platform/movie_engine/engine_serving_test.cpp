@@ -20,11 +20,10 @@
 namespace velnor {
 namespace {
 
+using testing::kLoadTimeoutMs;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::waitUntil;
-
-constexpr int kLoadTimeoutMs = 20000;
 
 swf::FixtureOptions lesson(int frames) { return testing::fixtureLesson(frames); }
 

@@ -15,11 +15,10 @@
 namespace velnor {
 namespace {
 
+using testing::kLoadTimeoutMs;
 using testing::LessonFolder;
 using testing::MovieWindow;
 using testing::waitUntil;
-
-constexpr int kLoadTimeoutMs = 20000;
 
 // An ActionScript 2 lesson (version 8, which has ExternalInterface) whose first frame
 // opens the saved object "kept" of local path "/", puts what it held into its page's

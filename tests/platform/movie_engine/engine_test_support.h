@@ -20,6 +20,9 @@
 
 namespace velnor::testing {
 
+// How long a test waits for a lesson to load: a start on a busy machine, not a speed goal.
+inline constexpr int kLoadTimeoutMs = 20000;
+
 // Runs the event loop until `done` holds or `timeoutMs` passes; true when it held.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;
